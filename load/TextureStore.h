@@ -1,0 +1,16 @@
+#pragma once
+// Where decoded textures go: four slots of 500 entries, index = material
+// index. The renderer implements it; tests record the uploads.
+
+#include "textures/Image.h"
+
+inline constexpr int kTextureSlots = 4;
+inline constexpr int kTexturesPerSlot = 500;
+
+class TextureStore {
+ public:
+  virtual ~TextureStore() = default;
+  // Replaces the picture at (slot, index); an image the store cannot take
+  // leaves the entry as it was.
+  virtual void Upload(int slot, int index, const CImage& image) = 0;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// Owning, ordered lists. An index outside the list raises ListIndexError,
+// which ends the operation in progress.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Errors.h"
+#include "core/UserInteraction.h"
+
+template <class T>
+class CList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+
+  T& operator[](int index) { return *items_[Checked(index)]; }
+  const T& operator[](int index) const { return *items_[Checked(index)]; }
+
+  // Element access without the range check, for loops that own the bounds.
+  T& Unchecked(int index) { return *items_[static_cast<size_t>(index)]; }
+  const T& Unchecked(int index) const { return *items_[static_cast<size_t>(index)]; }
+
+  T& Add(std::unique_ptr<T> item) {
+    items_.push_back(std::move(item));
+    return *items_.back();
+  }
+  template <class... Args>
+  T& Emplace(Args&&... args) {
+    return Add(std::make_unique<T>(std::forward<Args>(args)...));
+  }
+
+  // Moves the element at `from` so that it ends at index `to`; the others
+  // keep their relative order.
+  void Move(int from, int to) {
+    Checked(from);
+    Checked(to);
+    auto item = std::move(items_[static_cast<size_t>(from)]);
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, std::move(item));
+  }
+
+  void Clear() { items_.clear(); }
+
+  class Iterator {
+   public:
+    explicit Iterator(typename std::vector<std::unique_ptr<T>>::const_iterator it) : it_(it) {}
+    T& operator*() const { return **it_; }
+    T* operator->() const { return it_->get(); }
+    Iterator& operator++() { ++it_; return *this; }
+    bool operator!=(const Iterator& other) const { return it_ != other.it_; }
+    bool operator==(const Iterator& other) const { return it_ == other.it_; }
+   private:
+    typename std::vector<std::unique_ptr<T>>::const_iterator it_;
+  };
+  Iterator begin() const { return Iterator(items_.begin()); }
+  Iterator end() const { return Iterator(items_.end()); }
+
+ private:
+  size_t Checked(int index) const {
+    if (index < 0 || index >= Count()) throw ListIndexError(index);
+    return static_cast<size_t>(index);
+  }
+
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+// A list with a name, whose index check tells the person what went wrong.
+template <class T>
+class CListDebug : public CList<T> {
+ public:
+  std::string Name;
+
+  std::string BoundsMessage(int index) const {
+    return Name + " index of bound " + std::to_string(index) + " of " +
+           std::to_string(this->Count());
+  }
+
+  // True when 0 <= index < Count(); otherwise reports the bounds message
+  // through `ui` (when given) and returns false.
+  bool CheckIndex(int index, UserInteraction* ui = nullptr) const {
+    if (index >= 0 && index < this->Count()) return true;
+    if (ui) ui->ShowMessage(BoundsMessage(index));
+    return false;
+  }
+};
