@@ -59,6 +59,8 @@ void WriteEndRecord(CMemoryStream& out, uint32_t count, uint32_t directorySize,
 
 TMyZIP::TMyZIP() = default;
 TMyZIP::~TMyZIP() = default;
+TMyZIP::TMyZIP(TMyZIP&&) noexcept = default;
+TMyZIP& TMyZIP::operator=(TMyZIP&&) noexcept = default;
 
 bool TMyZIP::Open(const std::string& path) {
   headers_.clear();

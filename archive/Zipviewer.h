@@ -54,6 +54,8 @@ class TMyZIP {
   ~TMyZIP();
   TMyZIP(const TMyZIP&) = delete;
   TMyZIP& operator=(const TMyZIP&) = delete;
+  TMyZIP(TMyZIP&&) noexcept;
+  TMyZIP& operator=(TMyZIP&&) noexcept;
 
   // Reads the directory of the archive file. Raises FileOpenError when the
   // file cannot be opened; a file without a ZIP directory gives no headers.

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "ArchiveFixtures.h"
+
+namespace {
+
+TMyZIP OpenArchive(const std::vector<ZipEntrySpec>& entries) {
+  TMyZIP archive;
+  archive.OpenBytes(Shared(WriteZip(entries)));
+  return archive;
+}
+
+TEST(SubArchive, HoldsExactlyTheSelectedEntriesWithUnchangedData) {
+  TMyZIP archive;
+  archive.OpenBytes(Shared(WriteZip({{"geometry/van.pkg", BytesOf("van geometry"), true},
+                                     {"geometry/van_body.mtx", BytesOf("body offsets"), false},
+                                     {"texture/body.tex", BytesOf("texels"), true}})));
+  const StreamPtr sub = CollectMtxEntries(archive);
+
+  TMyZIP reread;
+  reread.OpenBytes(Shared(sub->Bytes()));
+  EXPECT_EQ(NamesOf(reread), std::vector<std::string>{"geometry/van_body.mtx"});
+  EXPECT_EQ(TextOf(*ExtractMtxEntry(*sub, "van_BODY.mtx")), "body offsets");
+  EXPECT_EQ(ExtractMtxEntry(*sub, "van_wheel.mtx")->Size(), 0u);
+}
+
+TEST(SubArchive, CopiesCompressedBytesWithoutRecompressing) {
+  const std::string text(4000, 'z');
+  TMyZIP archive;
+  const auto bytes = WriteZip({{"texture/a.tex", BytesOf(text), true}});
+  archive.OpenBytes(Shared(bytes));
+  const StreamPtr sub = BuildSubArchive(archive, {"*"});
+  // Same local header and data, new directory: the sizes differ only by what
+  // the end of the archive holds.
+  const size_t entryBytes = 30 + 13 + archive.FileHeaders()[0].CompressedSize;
+  ASSERT_GE(sub->Size(), entryBytes);
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<long>(entryBytes),
+                         sub->Bytes().begin()));
+  EXPECT_EQ(TextOf(*ExtractNamedEntry(*sub, "texture/a.tex")), text);
+}
+
+TEST(SubArchive, AnEmptyMaskListGivesAValidArchiveWithoutEntries) {
+  const TMyZIP archive = OpenArchive({{"geometry/van.pkg", BytesOf("v"), true}});
+  const StreamPtr sub = BuildSubArchive(archive, {});
+  TMyZIP reread;
+  reread.OpenBytes(Shared(sub->Bytes()));
+  EXPECT_TRUE(reread.FileHeaders().empty());
+  const StreamPtr entry = ExtractNamedEntry(*sub, "geometry/van.pkg");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->Size(), 0u);
+}
+
+TEST(SubArchive, DuplicateNamesAreBothCopiedAndTheFirstIsExtracted) {
+  const TMyZIP archive = OpenArchive({{"tune/a.asnode", BytesOf("first"), true},
+                                      {"tune/b.asnode", BytesOf("other"), true}});
+  // libzip refuses to write two equal names, so rename the second in place.
+  std::vector<uint8_t> bytes = WriteZip({{"tune/a.asnode", BytesOf("first"), true},
+                                         {"tune/b.asnode", BytesOf("second"), true}});
+  for (size_t i = 0; i + 13 <= bytes.size(); ++i)
+    if (std::equal(bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i) + 13,
+                   "tune/b.asnode"))
+      bytes[i + 5] = 'a';
+  TMyZIP duplicates;
+  duplicates.OpenBytes(Shared(bytes));
+  ASSERT_EQ(NamesOf(duplicates), (std::vector<std::string>{"tune/a.asnode", "tune/a.asnode"}));
+
+  const StreamPtr sub = CollectEntriesContaining(duplicates, "TUNE/A.ASNODE");
+  TMyZIP reread;
+  reread.OpenBytes(Shared(sub->Bytes()));
+  EXPECT_EQ(reread.FileHeaders().size(), 2u);
+  EXPECT_EQ(TextOf(*ExtractNamedEntry(*sub, "tune/a.asnode")), "first");
+}
+
+TEST(ExtractPkgEntry, TakesTheNamedGeometryOrNothing) {
+  const TMyZIP archive = OpenArchive({{"geometry/van_trailer.pkg", BytesOf("trailer"), true},
+                                      {"other/van_trailer.pkg", BytesOf("elsewhere"), true}});
+  const StreamPtr trailer = ExtractPkgEntry(archive, "GEOMETRY/VAN_TRAILER.PKG");
+  ASSERT_TRUE(trailer);
+  EXPECT_EQ(TextOf(*trailer), "trailer");
+  EXPECT_EQ(trailer->Position(), 0u);
+  EXPECT_FALSE(ExtractPkgEntry(archive, "geometry/car_trailer.pkg"));
+  EXPECT_FALSE(ExtractPkgEntry(archive, "other/van_trailer.pkg"));
+}
+
+TEST(ExtractNamedEntry, NamesAreLiteralNotPatterns) {
+  const TMyZIP archive = OpenArchive({{"geometry/van_body.mtx", BytesOf("offsets"), true}});
+  const StreamPtr sub = CollectMtxEntries(archive);
+  EXPECT_EQ(ExtractMtxEntry(*sub, "van_*.mtx")->Size(), 0u);
+  EXPECT_EQ(TextOf(*ExtractMtxEntry(*sub, "VAN_BODY.MTX")), "offsets");
+}
+
+}  // namespace
