@@ -1,0 +1,149 @@
+#include "model/PkgImport.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "core/Text.h"
+
+namespace {
+
+Colour4 FromBytes(const std::array<uint8_t, 4>& colour) {
+  Colour4 result;
+  for (size_t i = 0; i < 4; ++i) result[i] = static_cast<float>(colour[i]) / 255.0f;
+  return result;
+}
+
+// The drawing colour is the shader's second colour.
+std::unique_ptr<CMaterial> MakeMaterial(const CPKGShader& shader) {
+  auto material = std::make_unique<CMaterial>();
+  material->Name = shader.Name.Text();
+  material->TextureName = material->Name;
+  if (shader.Kind == kByteShader) {
+    const auto& colours = static_cast<const CIntPKGShader&>(shader).Colours;
+    material->Colour1 = FromBytes(colours[1]);
+    material->Colour2 = FromBytes(colours[0]);
+    material->Colour3 = FromBytes(colours[2]);
+  } else {
+    const auto& colours = static_cast<const CFloatPKGShader&>(shader).Colours;
+    material->Colour1 = colours[1];
+    material->Colour2 = colours[0];
+    material->Colour3 = colours[2];
+  }
+  return material;
+}
+
+// Lower-cased texture name -> index of the first material that has it.
+std::unordered_map<std::string, int32_t> MaterialLookup(const C3DModel& model) {
+  std::unordered_map<std::string, int32_t> lookup;
+  int32_t index = 0;
+  for (std::string& name : model.TextureNameList()) lookup.emplace(std::move(name), index++);
+  return lookup;
+}
+
+int32_t SectionMaterial(int32_t shaderIndex, const MaterialMap& materialMap,
+                        const std::string& meshName) {
+  if (shaderIndex >= static_cast<int64_t>(materialMap.size())) return 0;
+  if (shaderIndex < 0) {
+    throw PkgShaderError("Geometry block \"" + meshName + "\" refers to shader " +
+                         std::to_string(shaderIndex) + ", which does not exist.");
+  }
+  return materialMap[static_cast<size_t>(shaderIndex)];
+}
+
+void AddVertices(const CPKGStrip& strip, CMesh& mesh) {
+  for (const CPKGVertex& source : strip.Vertices) {
+    CVertex& vertex = mesh.Vertices.Emplace();
+    vertex.Position = source.Position;
+    vertex.TexCoord = source.TexCoord;
+    vertex.Normal = source.Normal;
+  }
+}
+
+// Every strip is read as separate triangles; one or two indices left over
+// are ignored. Indices are not checked against the vertices.
+void AddFaces(const CPKGStrip& strip, int32_t base, int32_t material, CMesh& mesh) {
+  const int faceCount = strip.Indices.Count() / 3;
+  for (int f = 0; f < faceCount; ++f) {
+    CFace& face = mesh.Faces.Emplace();
+    for (int k = 0; k < 3; ++k) {
+      face.V[static_cast<size_t>(k)] = strip.Indices.Unchecked(3 * f + k).Value + base;
+    }
+    face.Material = material;
+  }
+}
+
+std::unique_ptr<CMesh> MakeMesh(const std::string& name, const CPKGFileData_HKLVL& geometry,
+                                const MaterialMap& materialMap) {
+  auto mesh = std::make_unique<CMesh>(name);
+  int32_t base = 0;  // strips index their own vertices
+  for (const CPKGSection& section : geometry.Sections) {
+    const int32_t material = SectionMaterial(section.ShaderIndex, materialMap, name);
+    for (const CPKGStrip& strip : section.Strips) {
+      AddVertices(strip, *mesh);
+      AddFaces(strip, base, material, *mesh);
+      base += strip.Vertices.Count();
+    }
+  }
+  return mesh;
+}
+
+}  // namespace
+
+void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFilter, int maxMeshes,
+               bool collectPaintjobs) {
+  CPKG pkg;
+  pkg.Read(stream);  // a file read in part simply has fewer blocks
+  const MaterialMap materialMap = ImportShaders(pkg, model, collectPaintjobs);
+  if (!materialMap.empty()) ImportGeometry(pkg, model, materialMap, nameFilter, maxMeshes);
+}
+
+MaterialMap ImportShaders(const CPKG& pkg, C3DModel& model, bool collectPaintjobs) {
+  const int32_t firstNew = model.Materials.Count();
+  // Only materials from before this import are shared, so the lookup is not
+  // extended: equal names within one file make separate materials.
+  const auto lookup = MaterialLookup(model);
+  MaterialMap materialMap;
+  for (const CPKGFile& file : pkg.Files) {
+    if (!file.Data || file.Data->Kind != kPkgShaders) continue;
+    const auto& block = static_cast<const CPKGFileData_Shaders&>(*file.Data);
+    const int32_t perSet = block.ShadersPerSet;
+    for (int32_t s = 0; s < perSet; ++s) {
+      if (s >= block.Shaders.Count()) {
+        throw PkgShaderError("The shaders block ends after " +
+                             std::to_string(block.Shaders.Count()) +
+                             " shaders, inside its first set of " + std::to_string(perSet) + ".");
+      }
+      const CPKGShader& shader = block.Shaders.Unchecked(s);
+      const auto found = lookup.find(AsciiLower(shader.Name.Text()));
+      if (found != lookup.end()) {
+        materialMap.push_back(found->second);
+      } else {
+        model.Materials.Add(MakeMaterial(shader));
+        materialMap.push_back(model.Materials.Count() - 1);
+      }
+    }
+    if (!collectPaintjobs || perSet <= 0) continue;
+    // Record j takes the place of shader j mod perSet in its set; the map is
+    // indexed from its start, as for a geometry section's ShaderIndex.
+    for (int32_t j = 0; j < block.Shaders.Count(); ++j) {
+      const int32_t m = materialMap[static_cast<size_t>(j % perSet)];
+      if (m >= firstNew) {
+        model.Materials.Unchecked(m).PaintjobNames.Emplace(block.Shaders.Unchecked(j).Name.Text());
+      }
+    }
+  }
+  return materialMap;
+}
+
+void ImportGeometry(const CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
+                    const std::string& nameFilter, int maxMeshes) {
+  const int startCount = model.Meshes.Count();
+  for (const CPKGFile& file : pkg.Files) {
+    if (!file.Data || file.Data->Kind != kPkgGeometry) continue;
+    const std::string name = file.Name.Text();
+    if (!nameFilter.empty() && !Contains(name, nameFilter)) continue;
+    if (maxMeshes > 0 && model.Meshes.Count() - startCount >= maxMeshes) return;
+    model.Meshes.Add(
+        MakeMesh(name, static_cast<const CPKGFileData_HKLVL&>(*file.Data), materialMap));
+  }
+}

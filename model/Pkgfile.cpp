@@ -1,0 +1,260 @@
+#include "model/Pkgfile.h"
+
+#include <bit>
+
+// Values are copied byte for byte; the files are little-endian.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+// Reads the elements one by one, so a count beyond the data costs no more
+// memory than the data itself.
+template <class T, class Make>
+bool ReadList(CMemoryStream& stream, int64_t count, CList<T>& list, Make make) {
+  list.Clear();
+  for (int64_t i = 0; i < count; ++i) {
+    std::unique_ptr<T> item = make();
+    if (!item->Read(stream)) return false;
+    list.Add(std::move(item));
+  }
+  return true;
+}
+
+// Makes the elements below a geometry block, which share its vertex format.
+template <class T>
+auto WithFormat(uint32_t format) {
+  return [format] {
+    auto item = std::make_unique<T>();
+    item->Format = format;
+    return item;
+  };
+}
+
+template <class T>
+void WriteList(CMemoryStream& stream, const CList<T>& list) {
+  stream.WriteValue<int32_t>(list.Count());
+  for (const T& item : list) item.Write(stream);
+}
+
+bool ReadNonNegative(CMemoryStream& stream, int32_t& value) {
+  return stream.ReadValue(value) && value >= 0;
+}
+
+// Bytes one vertex of the format takes in the file; other bits add none.
+size_t VertexSize(uint32_t format) {
+  size_t size = 0;
+  if (format & kVertexPosition) size += sizeof(Vec3);
+  if (format & kVertexNormal) size += sizeof(Vec3);
+  if (format & kVertexTexCoord) size += 2 * sizeof(float);
+  return size;
+}
+
+// Both kinds of shader: the name, the colours in file order, then Value.
+template <class Colours>
+bool ReadShaderRecord(CMemoryStream& stream, CString& name, Colours& colours, float& value) {
+  if (!name.Read(stream)) return false;
+  for (auto& colour : colours) {
+    if (!stream.ReadValue(colour)) return false;
+  }
+  return stream.ReadValue(value);
+}
+
+template <class Colours>
+void WriteShaderRecord(CMemoryStream& stream, const CString& name, const Colours& colours,
+                       float value) {
+  name.Write(stream);
+  for (const auto& colour : colours) stream.WriteValue(colour);
+  stream.WriteValue(value);
+}
+
+}  // namespace
+
+CString::CString(std::string_view bytes) : bytes_(bytes.substr(0, 255)) {}
+
+bool CString::Read(CMemoryStream& stream) {
+  uint8_t length = 0;
+  if (!stream.ReadValue(length)) return false;
+  bytes_.assign(length, '\0');
+  return length == 0 || stream.ReadExact(bytes_.data(), length);
+}
+
+void CString::Write(CMemoryStream& stream) const {
+  stream.WriteValue(static_cast<uint8_t>(bytes_.size()));
+  stream.WriteString(bytes_);
+}
+
+bool CPKGVertex::Read(CMemoryStream& stream) {
+  if ((Format & kVertexPosition) && !stream.ReadValue(Position)) return false;
+  if ((Format & kVertexNormal) && !stream.ReadValue(Normal)) return false;
+  if ((Format & kVertexTexCoord) && !stream.ReadValue(TexCoord)) return false;
+  return true;
+}
+
+void CPKGVertex::Write(CMemoryStream& stream) const {
+  if (Format & kVertexPosition) stream.WriteValue(Position);
+  if (Format & kVertexNormal) stream.WriteValue(Normal);
+  if (Format & kVertexTexCoord) stream.WriteValue(TexCoord);
+}
+
+bool CPKGStrip::Read(CMemoryStream& stream) {
+  int32_t vertexCount = 0;
+  if (!stream.ReadValue(PrimitiveType) || !stream.ReadValue(vertexCount)) return false;
+  // Vertices of no bytes cost nothing to claim: more of them than bytes left
+  // would let a tiny file fill the memory.
+  if (VertexSize(Format) == 0 && vertexCount > 0 &&
+      static_cast<size_t>(vertexCount) > stream.Remaining()) {
+    return false;
+  }
+  int32_t indexCount = 0;
+  if (!ReadList(stream, vertexCount, Vertices, WithFormat<CPKGVertex>(Format)) ||
+      !stream.ReadValue(indexCount)) {
+    return false;
+  }
+  return ReadList(stream, indexCount, Indices, [] { return std::make_unique<CPKGIndic>(); });
+}
+
+void CPKGStrip::Write(CMemoryStream& stream) const {
+  stream.WriteValue(PrimitiveType);
+  WriteList(stream, Vertices);
+  WriteList(stream, Indices);
+}
+
+bool CPKGSection::Read(CMemoryStream& stream) {
+  int32_t stripCount = 0;
+  if (!stream.ReadValue(stripCount) || !stream.ReadValue(ShaderIndex)) return false;
+  return ReadList(stream, stripCount, Strips, WithFormat<CPKGStrip>(Format));
+}
+
+void CPKGSection::Write(CMemoryStream& stream) const {
+  stream.WriteValue<int32_t>(Strips.Count());
+  stream.WriteValue(ShaderIndex);
+  for (const CPKGStrip& strip : Strips) strip.Write(stream);
+}
+
+bool CPKGFileData_HKLVL::Read(CMemoryStream& stream) {
+  int32_t sectionCount = 0;
+  int32_t repeatedCount = 0;
+  if (!ReadNonNegative(stream, sectionCount) || !ReadNonNegative(stream, VertexCount) ||
+      !ReadNonNegative(stream, IndexCount) || !stream.ReadValue(repeatedCount) ||
+      !stream.ReadValue(VertexFormat)) {
+    return false;
+  }
+  return ReadList(stream, sectionCount, Sections, WithFormat<CPKGSection>(VertexFormat));
+}
+
+void CPKGFileData_HKLVL::Write(CMemoryStream& stream) const {
+  stream.WriteValue<int32_t>(Sections.Count());
+  stream.WriteValue(VertexCount);
+  stream.WriteValue(IndexCount);
+  stream.WriteValue<int32_t>(Sections.Count());
+  stream.WriteValue(VertexFormat);
+  for (const CPKGSection& section : Sections) section.Write(stream);
+}
+
+bool CFloatPKGShader::Read(CMemoryStream& stream) {
+  return ReadShaderRecord(stream, Name, Colours, Value);
+}
+
+void CFloatPKGShader::Write(CMemoryStream& stream) const {
+  WriteShaderRecord(stream, Name, Colours, Value);
+}
+
+bool CIntPKGShader::Read(CMemoryStream& stream) {
+  return ReadShaderRecord(stream, Name, Colours, Value);
+}
+
+void CIntPKGShader::Write(CMemoryStream& stream) const {
+  WriteShaderRecord(stream, Name, Colours, Value);
+}
+
+std::unique_ptr<CPKGShader> MakeShader(int32_t kind) {
+  if (kind == kByteShader) return std::make_unique<CIntPKGShader>();
+  return std::make_unique<CFloatPKGShader>();
+}
+
+bool CPKGFileData_Shaders::Read(CMemoryStream& stream) {
+  if (!stream.ReadValue(ShaderSetCount) || !stream.ReadValue(ShadersPerSet)) return false;
+  ShaderKind = (ShaderSetCount >> 7) & 1;
+  const int64_t recordCount = static_cast<int64_t>(SetCount()) * ShadersPerSet;
+  Shaders.Clear();
+  for (int64_t i = 0; i < recordCount; ++i) {
+    std::unique_ptr<CPKGShader> shader = MakeShader(ShaderKind);
+    if (!shader->Read(stream)) break;
+    Shaders.Add(std::move(shader));
+  }
+  return true;
+}
+
+void CPKGFileData_Shaders::Write(CMemoryStream& stream) const {
+  stream.WriteValue(ShaderSetCount);
+  stream.WriteValue(ShadersPerSet);
+  for (const CPKGShader& shader : Shaders) shader.Write(stream);
+}
+
+bool CPKGFileData_Offset::Read(CMemoryStream& stream) { return stream.ReadValue(Offset); }
+
+void CPKGFileData_Offset::Write(CMemoryStream& stream) const { stream.WriteValue(Offset); }
+
+bool CPKGFileData_Xref_Item::Read(CMemoryStream& stream) {
+  return stream.ReadValue(Matrix) && stream.ReadValue(Name);
+}
+
+void CPKGFileData_Xref_Item::Write(CMemoryStream& stream) const {
+  stream.WriteValue(Matrix);
+  stream.WriteValue(Name);
+}
+
+bool CPKGFileData_Xref::Read(CMemoryStream& stream) {
+  int32_t count = 0;
+  if (!stream.ReadValue(count)) return false;
+  return ReadList(stream, count, Items, [] { return std::make_unique<CPKGFileData_Xref_Item>(); });
+}
+
+void CPKGFileData_Xref::Write(CMemoryStream& stream) const { WriteList(stream, Items); }
+
+std::unique_ptr<CPKGFileData> MakeFileData(const std::string& name) {
+  if (name == "shaders") return std::make_unique<CPKGFileData_Shaders>();
+  if (name == "offset") return std::make_unique<CPKGFileData_Offset>();
+  if (name == "xrefs") return std::make_unique<CPKGFileData_Xref>();
+  return std::make_unique<CPKGFileData_HKLVL>();
+}
+
+bool CPKGFile::Read(CMemoryStream& stream) {
+  if (!stream.ReadValue(Tag) || !Name.Read(stream) || !stream.ReadValue(Size)) return false;
+  Data = MakeFileData(Name.Text());
+  return Data->Read(stream);
+}
+
+void CPKGFile::Write(CMemoryStream& stream) const {
+  stream.WriteValue(Tag);
+  Name.Write(stream);
+  stream.WriteValue(Size);
+  if (Data) Data->Write(stream);
+}
+
+bool CPKG::Read(CMemoryStream& stream) {
+  if (!stream.ReadValue(Magic) || Magic[3] != '3') return false;
+  Files.Clear();
+  for (;;) {
+    auto file = std::make_unique<CPKGFile>();
+    if (!file->Read(stream)) return true;
+    Files.Add(std::move(file));
+  }
+}
+
+void CPKG::Write(CMemoryStream& stream) const {
+  stream.WriteValue(Magic);
+  for (const CPKGFile& file : Files) file.Write(stream);
+}
+
+bool CMTX::Read(CMemoryStream& stream) {
+  return stream.ReadValue(MinBound) && stream.ReadValue(MaxBound) &&
+         stream.ReadValue(ThirdVector) && stream.ReadValue(Offset);
+}
+
+void CMTX::Write(CMemoryStream& stream) const {
+  stream.WriteValue(MinBound);
+  stream.WriteValue(MaxBound);
+  stream.WriteValue(ThirdVector);
+  stream.WriteValue(Offset);
+}
