@@ -1,0 +1,109 @@
+// Frames per second of the immediate-mode renderer, offscreen at 800 x 600:
+// a generated model of 259,200 triangles, lit and textured with one
+// 256 x 256 picture.
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "render/CameraControl.h"
+#include "render/EglContext.h"
+#include "render/Opengl.h"
+#include "render/ScenePainter.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kCells = 360;  // per side; two triangles per cell
+constexpr int kRowsPerMesh = 20;
+
+// A rippled sheet facing the viewer, in meshes of kRowsPerMesh rows of cells.
+C3DModel RippledSheet() {
+  C3DModel model;
+  model.Materials.Emplace();
+  constexpr float kSize = 5.0f;
+  const auto point = [](int i, int j) {
+    CVertex vertex;
+    const float u = static_cast<float>(i) / kCells;
+    const float v = static_cast<float>(j) / kCells;
+    const float x = (u - 0.5f) * kSize;
+    const float y = (0.5f - v) * kSize;
+    const float ripple = 0.1f * std::sin(8.0f * x) * std::cos(8.0f * y);
+    vertex.Position = {x, y, ripple};
+    vertex.TexCoord = {u * 4.0f, v * 4.0f};
+    vertex.Normal = {-0.8f * std::cos(8.0f * x) * std::cos(8.0f * y),
+                     0.8f * std::sin(8.0f * x) * std::sin(8.0f * y), 1.0f};
+    return vertex;
+  };
+  for (int top = 0; top < kCells; top += kRowsPerMesh) {
+    CMesh& mesh = model.Meshes.Emplace("SHEET" + std::to_string(top / kRowsPerMesh));
+    for (int j = top; j <= top + kRowsPerMesh; ++j) {
+      for (int i = 0; i <= kCells; ++i) mesh.Vertices.Add(std::make_unique<CVertex>(point(i, j)));
+    }
+    const auto at = [](int i, int row) { return row * (kCells + 1) + i; };
+    for (int row = 0; row < kRowsPerMesh; ++row) {
+      for (int i = 0; i < kCells; ++i) {
+        // Counter-clockwise seen from +z, the viewer's side; rows run downwards.
+        mesh.Faces.Emplace(CFace{{at(i, row + 1), at(i + 1, row + 1), at(i + 1, row)}, 0});
+        mesh.Faces.Emplace(CFace{{at(i, row + 1), at(i + 1, row), at(i, row)}, 0});
+      }
+    }
+  }
+  return model;
+}
+
+CImage Checkerboard() {
+  CImage image{256, 256, std::vector<uint8_t>(256 * 256 * 4)};
+  for (size_t y = 0; y < 256; ++y) {
+    for (size_t x = 0; x < 256; ++x) {
+      const uint8_t shade = ((x / 32 + y / 32) % 2) ? 230 : 60;
+      uint8_t* pixel = &image.Pixels[(y * 256 + x) * 4];
+      pixel[0] = shade;
+      pixel[1] = static_cast<uint8_t>(x);
+      pixel[2] = static_cast<uint8_t>(y);
+      pixel[3] = 255;
+    }
+  }
+  return image;
+}
+
+void BM_PaintLitTexturedFrame(benchmark::State& state) {
+  std::unique_ptr<CEglContext> context;
+  try {
+    context = std::make_unique<CEglContext>(kWidth, kHeight);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  COpenGL renderer;
+  renderer.InitGL();
+  renderer.Resize(kWidth, kHeight);
+  ResetView(renderer);
+  renderer.Upload(0, 0, Checkerboard());
+  ApplyViewSettings(renderer, {.Light = true});
+
+  const C3DModel vehicle = RippledSheet();
+  const C3DModel background;
+  const MeshFlags visible(static_cast<size_t>(vehicle.Meshes.Count()), 1);
+  const MeshFlags selected(visible.size(), 0);
+  for (auto _ : state) {
+    PaintScene(renderer, vehicle, background, {}, visible, selected);
+    glFinish();
+  }
+  const double triangles = vehicle.PolygonCount();
+  state.counters["triangles"] = triangles;
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["triangles/s"] = benchmark::Counter(
+      triangles * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// llvmpipe rasterises on its own threads, so only wall-clock time is meaningful.
+BENCHMARK(BM_PaintLitTexturedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#pragma once
+// The renderer: the GL state set once per context, the texture store and the
+// camera, and the drawing of models in immediate mode. Every call needs the
+// context current on the calling thread.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/UserInteraction.h"
+#include "load/TextureStore.h"
+#include "model/Uni3d.h"
+#include "render/Camera.h"
+
+// One byte flag per mesh; an absent list (nullptr) means all visible, or none selected.
+using MeshFlags = std::vector<uint8_t>;
+
+class COpenGL : public CCamera, public TextureStore {
+ public:
+  // `ui` receives the message about a face that points outside its mesh; it
+  // may be null, and must outlive the renderer.
+  explicit COpenGL(UserInteraction* ui = nullptr) : ui_(ui) {}
+
+  // Slot 0 the vehicle, slot 1 the background; index = material index.
+  // Names without an image draw untextured.
+  std::array<std::array<uint32_t, kTexturesPerSlot>, kTextureSlots> Textures{};
+
+  // Depth, culling, blending, the texture names, material and light. Once per context.
+  void InitGL();
+  // Light 0 dimmed for night textures, or at full strength.
+  void SetLight(bool dark);
+  // Viewport and a 45-degree perspective for a view of this size; a side of
+  // zero counts as one pixel in the aspect ratio.
+  void Resize(int width, int height);
+  // Replaces the image at (slot, index) with `image`, nearest filtering, one
+  // level. Slots and indices outside the store, images larger than the GL
+  // accepts and images whose pixel buffer is short are ignored.
+  void Upload(int slot, int index, const CImage& image) override;
+  // Lets the next frame report a face outside its mesh again; call after
+  // loading a model into `slot`.
+  void ResetIndexReport(int slot) { indexReported_.at(static_cast<size_t>(slot)) = false; }
+
+  // Clears the frame and sets up light and camera; the axis when asked.
+  void BeginFrame(bool showAxis);
+  // Red, green and blue axes of length 3 and a white cube of side 4 about (x, y, z).
+  void DrawAxis(float x, float y, float z);
+  // Every visible mesh at its placement, textures from `slot` (0..3);
+  // selected meshes take `colour`. Meshes beyond the lists' length are
+  // drawn, unselected.
+  void DrawModel(const C3DModel& model, int slot, const Colour4& colour, const MeshFlags* visible,
+                 const MeshFlags* selected, bool textured);
+  // Mesh `meshIndex` of the model, one triangle at a time, without its placement.
+  // A face with a vertex index outside the mesh is skipped; the first one
+  // per slot is reported.
+  void DrawMesh(const C3DModel& model, int meshIndex, int slot, const Colour4& colour,
+                const MeshFlags* selected, bool textured);
+
+ private:
+  void ReportOutsideIndex(const CMesh& mesh, int index, int slot);
+
+  UserInteraction* ui_;
+  std::array<bool, kTextureSlots> indexReported_{};
+};

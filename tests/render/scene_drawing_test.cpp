@@ -1,0 +1,376 @@
+// Frames drawn offscreen and read back: textures, visibility, highlight,
+// axis, background, placement, and faces that point at nothing.
+
+#include <GL/gl.h>
+
+#include "render/CameraControl.h"
+#include "render_fixture.h"
+
+namespace {
+
+constexpr Rgb kYellow{255, 255, 0};
+constexpr Rgb kGreen{0, 255, 0};
+
+using SceneDrawing = RenderTest;
+
+TEST_F(SceneDrawing, TexturedQuadShowsItsTopRowAtTheTop) {
+  LookFromFront();
+  LightOff();
+  CImage picture = SolidImage(2, 2, kRed);  // top row red, green; bottom row blue, white
+  const uint8_t rows[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  picture.Pixels.assign(std::begin(rows), std::end(rows));
+  renderer.Upload(0, 0, picture);
+
+  const CImage frame = Paint(QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}}), empty, {});
+  EXPECT_TRUE(ShowsAt(frame, -0.25f, 0.25f, kRed));
+  EXPECT_TRUE(ShowsAt(frame, 0.25f, 0.25f, kGreen));
+  EXPECT_TRUE(ShowsAt(frame, -0.25f, -0.25f, kBlue));
+  EXPECT_TRUE(ShowsAt(frame, 0.25f, -0.25f, kWhite));
+  EXPECT_TRUE(ShowsAt(frame, 0.75f, 0.75f, kClearGreen));
+}
+
+// Two objects side by side, drawn with the light off under the object list's flags.
+struct ListCase {
+  const char* what;
+  MeshFlags visible, selected;
+  Rgb left, right;
+  friend std::ostream& operator<<(std::ostream& out, const ListCase& c) { return out << c.what; }
+};
+
+class SceneObjectList : public RenderTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(SceneObjectList, HidesUncheckedAndHighlightsSelectedObjects) {
+  const ListCase& c = GetParam();
+  LookFromFront();
+  LightOff();
+  const C3DModel vehicle = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}});
+  const CImage frame = Paint(vehicle, empty, {}, c.visible, c.selected);
+  EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, c.left));
+  EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, c.right));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, SceneObjectList,
+    ::testing::Values(ListCase{"all checked", {1, 1}, {0, 0}, kWhite, kWhite},
+                      ListCase{"right unchecked", {1, 0}, {0, 0}, kWhite, kClearGreen},
+                      ListCase{"right selected", {1, 1}, {0, 1}, kWhite, kRed},
+                      ListCase{"hidden beats selected", {0, 1}, {1, 0}, kClearGreen, kWhite},
+                      // Objects beyond the list's items are drawn, unselected.
+                      ListCase{"no items", {}, {}, kWhite, kWhite},
+                      ListCase{"one item, unchecked", {0}, {0}, kClearGreen, kWhite},
+                      ListCase{"one item, selected", {1}, {1}, kRed, kWhite}));
+
+TEST_F(SceneDrawing, HighlightDoesNotShowWithTheLightOn) {
+  LookFromFront();
+  const C3DModel vehicle = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}});
+  const CImage plain = Paint(vehicle, empty, {}, {1, 1}, {0, 0});
+  const CImage selected = Paint(vehicle, empty, {}, {1, 1}, {1, 1});
+  EXPECT_FALSE(ShowsAt(plain, 0.5f, 0, kClearGreen)) << "the object is drawn";
+  EXPECT_EQ(plain.Pixels, selected.Pixels);
+}
+
+struct AxisCase {
+  bool light, showAxis, drawn;
+  friend std::ostream& operator<<(std::ostream& out, const AxisCase& c) {
+    return out << "light " << (c.light ? "on" : "off") << ", box "
+               << (c.showAxis ? "checked" : "unchecked");
+  }
+};
+
+class SceneAxis : public RenderTest, public ::testing::WithParamInterface<AxisCase> {};
+
+TEST_P(SceneAxis, IsDrawnOnlyWithTheLightOffAndTheBoxChecked) {
+  const AxisCase& c = GetParam();
+  ResetView(renderer);
+  ApplyViewSettings(renderer, {.Light = c.light});
+  const CImage frame = Paint(empty, empty, {.Light = c.light, .ShowAxis = c.showAxis});
+  if (c.drawn) {
+    EXPECT_GT(CountColour(frame, kRed), 20);
+    EXPECT_GT(CountColour(frame, kWhite), 100) << "the cube";
+    EXPECT_GT(CountColour(frame, kGreen), 20);
+    EXPECT_GT(CountColour(frame, kBlue), 20);
+  } else {
+    EXPECT_EQ(CountColour(frame, kClearGreen), kViewSize * kViewSize);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SceneAxis,
+                         ::testing::Values(AxisCase{false, true, true}, AxisCase{true, true, false},
+                                           AxisCase{false, false, false},
+                                           AxisCase{true, false, false}));
+
+TEST_F(SceneDrawing, AxisMarksTheCentreOfRotationNotTheShiftedModels) {
+  LookFromFront();
+  LightOff();
+  renderer.AxisX = 0.5f;
+  const CImage frame = Paint(QuadModel({{-0.1f, -0.2f, 0.1f, -0.1f}}), empty, {.Light = false});
+  EXPECT_TRUE(ShowsAt(frame, 0.5f, -0.15f, kWhite)) << "the model moved with the offset";
+  EXPECT_TRUE(ShowsAt(frame, 0.0f, -0.15f, kClearGreen));
+  // The x axis runs along the boundary of two rows.
+  const int column = ColumnOf(0.2f);
+  EXPECT_TRUE(ColourNear(frame, column, RowOf(0), kRed) ||
+              ColourNear(frame, column, RowOf(0) - 1, kRed))
+      << "the x axis starts at the centre of rotation";
+}
+
+TEST_F(SceneDrawing, SolidBackgroundHidesTheBackgroundModelOnly) {
+  LookFromFront();
+  LightOff();
+  // Each slot has its own pictures.
+  renderer.Upload(0, 0, SolidImage(1, 1, kBlue));
+  renderer.Upload(1, 0, SolidImage(1, 1, kYellow));
+  const C3DModel vehicle = QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}});
+  const C3DModel background = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}});
+
+  const CImage open = Paint(vehicle, background, {});
+  EXPECT_TRUE(ShowsAt(open, -0.5f, 0, kYellow));
+  EXPECT_TRUE(ShowsAt(open, 0.5f, 0, kBlue));
+  const CImage solid = Paint(vehicle, background, {.Solid = true});
+  EXPECT_TRUE(ShowsAt(solid, -0.5f, 0, kClearGreen));
+  EXPECT_TRUE(ShowsAt(solid, 0.5f, 0, kBlue));
+}
+
+TEST_F(SceneDrawing, BusyLeavesThePreviousFrame) {
+  LookFromFront();
+  LightOff();
+  const C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
+  const CImage before = Paint(vehicle, empty, {});
+  const CImage busy = Paint(vehicle, empty, {.Busy = true}, {0});
+  EXPECT_EQ(before.Pixels, busy.Pixels);
+  EXPECT_TRUE(ShowsAt(busy, 0, 0, kWhite));
+}
+
+// What the front camera shows at one point of the z = 0 plane.
+struct Probe {
+  float x, y;
+  Rgb colour;
+};
+
+// A bar from (0, -0.05) to (0.5, 0.05), facing the viewer, under one placement.
+struct PlacementCase {
+  const char* what;
+  CTransformation placement;
+  Probe first, second;
+  friend std::ostream& operator<<(std::ostream& out, const PlacementCase& c) {
+    return out << c.what;
+  }
+};
+
+class SceneMeshPlacement : public RenderTest,
+                           public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(SceneMeshPlacement, ScalesHorizontallyThenUniformlyThenTurnsThenMoves) {
+  const PlacementCase& c = GetParam();
+  LookFromFront();
+  LightOff();
+  C3DModel vehicle = QuadModel({{0, -0.05f, 0.5f, 0.05f}});
+  vehicle.Meshes[0].Transformation = c.placement;
+  const CImage frame = Paint(vehicle, empty, {});
+  for (const Probe& probe : {c.first, c.second}) {
+    EXPECT_TRUE(ShowsAt(frame, probe.x, probe.y, probe.colour));
+  }
+}
+
+CTransformation Placement(Vec3 translation, float horizontal, float scale, float angle, int axis) {
+  return {translation, horizontal, scale, angle, axis};
+}
+
+constexpr Rgb kBar = kWhite;
+constexpr Rgb kNone = kClearGreen;
+
+INSTANTIATE_TEST_SUITE_P(Transformations, SceneMeshPlacement,
+                         ::testing::Values(
+                             PlacementCase{
+                                 "identity", CTransformation{}, {0.4f, 0, kBar}, {0.6f, 0, kNone}},
+                             PlacementCase{"moved",
+                                           Placement({0, 0.5f, 0}, 1, 1, 0, kAxisY),
+                                           {0.4f, 0.5f, kBar},
+                                           {0.4f, 0, kNone}},
+                             PlacementCase{"scaled",
+                                           Placement({0, 0, 0}, 1, 1.6f, 0, kAxisY),
+                                           {0.75f, 0, kBar},
+                                           {0.4f, 0.1f, kNone}},
+                             PlacementCase{"wider only",
+                                           Placement({0, 0, 0}, 1.6f, 1, 0, kAxisY),
+                                           {0.75f, 0, kBar},
+                                           {0.4f, 0.07f, kNone}},
+                             PlacementCase{"turned about z",
+                                           Placement({0, 0, 0}, 1, 1, 90, kAxisZ),
+                                           {0, 0.4f, kBar},
+                                           {0.4f, 0, kNone}},
+                             PlacementCase{"half a turn about z",
+                                           Placement({0, 0, 0}, 1, 1, 180, kAxisZ),
+                                           {-0.4f, 0, kBar},
+                                           {0.4f, 0, kNone}},
+                             PlacementCase{"turned, then moved",
+                                           Placement({0.5f, 0, 0}, 1, 1, 90, kAxisZ),
+                                           {0.5f, 0.4f, kBar},
+                                           {0.2f, 0, kNone}},
+                             // Half a turn about x or y shows the back, which is culled.
+                             PlacementCase{"half a turn about x",
+                                           Placement({0, 0, 0}, 1, 1, 180, kAxisX),
+                                           {0.4f, 0, kNone},
+                                           {-0.4f, 0, kNone}},
+                             PlacementCase{"half a turn about y",
+                                           Placement({0.7f, 0, 0}, 1, 1, 180, kAxisY),
+                                           {0.45f, 0, kNone},
+                                           {-0.4f, 0, kNone}},
+                             PlacementCase{"no such axis: no turn",
+                                           Placement({0, 0, 0}, 1, 1, 90, 0),
+                                           {0.4f, 0, kBar},
+                                           {0, 0.4f, kNone}}));
+
+// The camera turns and moves every model; the same bar as above.
+struct CameraCase {
+  const char* what;
+  void (*set)(CCamera&);
+  Probe first, second;
+  friend std::ostream& operator<<(std::ostream& out, const CameraCase& c) { return out << c.what; }
+};
+
+class SceneCamera : public RenderTest, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(SceneCamera, PlacesTheModels) {
+  const CameraCase& c = GetParam();
+  LookFromFront();
+  LightOff();
+  c.set(renderer);
+  const CImage frame = Paint(QuadModel({{0, -0.05f, 0.5f, 0.05f}}), empty, {});
+  for (const Probe& probe : {c.first, c.second}) {
+    EXPECT_TRUE(ShowsAt(frame, probe.x, probe.y, probe.colour));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SceneCamera,
+    ::testing::Values(
+        CameraCase{"CamX", [](CCamera& c) { c.CamX = -0.6f; }, {-0.2f, 0, kBar}, {0.4f, 0, kNone}},
+        CameraCase{"CamY", [](CCamera& c) { c.CamY = 0.5f; }, {0.4f, 0.5f, kBar}, {0.4f, 0, kNone}},
+        CameraCase{"RotZ", [](CCamera& c) { c.RotZ = 90; }, {0, 0.4f, kBar}, {0.4f, 0, kNone}},
+        // The view moves after the turn, the models against the axis before it.
+        CameraCase{"CamX with RotZ",
+                   [](CCamera& c) {
+                     c.CamX = 0.5f;
+                     c.RotZ = 90;
+                   },
+                   {0.5f, 0.3f, kBar},
+                   {0, 0.6f, kNone}},
+        CameraCase{"AxisX with RotZ",
+                   [](CCamera& c) {
+                     c.AxisX = 0.5f;
+                     c.RotZ = 90;
+                   },
+                   {0, 0.7f, kBar},
+                   {0.7f, 0, kNone}},
+        CameraCase{"CamScale",
+                   [](CCamera& c) { c.CamScale = 1.6f; },
+                   {0.75f, 0, kBar},
+                   {0.4f, 0.1f, kNone}},
+        CameraCase{
+            "AxisY", [](CCamera& c) { c.AxisY = -0.5f; }, {0.4f, -0.5f, kBar}, {0.4f, 0, kNone}}));
+
+TEST_F(SceneDrawing, CameraTurnsAboutYBeforeX) {
+  LookFromFront();
+  LightOff();
+  // The bar lies flat along x, facing up.
+  C3DModel vehicle = QuadModel({{0, -0.05f, 0.5f, 0.05f}});
+  vehicle.Meshes[0].Transformation = Placement({0, 0, 0}, 1, 1, -90, kAxisX);
+  renderer.RotY = 90;  // points it away from the viewer
+  renderer.RotX = 90;  // then raises it, facing the viewer
+  const CImage frame = Paint(vehicle, empty, {});
+  EXPECT_TRUE(ShowsAt(frame, 0, 0.4f, kBar));
+  EXPECT_TRUE(ShowsAt(frame, 0.4f, 0, kNone));
+}
+
+// Mesh BODY_H has five vertices; one face points at `index`.
+class SceneOutsideIndex : public RenderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SceneOutsideIndex, IsReportedOncePerLoadAndSkipped) {
+  const int index = GetParam();
+  LookFromFront();
+  LightOff();
+  C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
+  CMesh& mesh = vehicle.Meshes[0];
+  mesh.SetName("BODY_H");
+  mesh.Vertices.Emplace();
+  mesh.Faces.Emplace(CFace{{0, 1, index}, 0});
+  const std::string message =
+      "Object:BODY_H vertex index of bound " + std::to_string(index) + " of 5";
+
+  CImage frame;
+  for (int repaint = 0; repaint < 3; ++repaint) {
+    ASSERT_NO_THROW(frame = Paint(vehicle, empty, {}));
+  }
+  EXPECT_EQ(ui.Messages, std::vector<std::string>{message});
+  EXPECT_TRUE(ShowsAt(frame, 0, 0, kWhite)) << "the other faces are drawn";
+
+  // The background reports on its own; a new load reports again.
+  ASSERT_NO_THROW(Paint(vehicle, vehicle, {}));
+  EXPECT_EQ(ui.Messages.size(), 2u);
+  renderer.ResetIndexReport(0);
+  ASSERT_NO_THROW(Paint(vehicle, vehicle, {}));
+  EXPECT_EQ(ui.Messages, (std::vector<std::string>{message, message, message}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, SceneOutsideIndex, ::testing::Values(7, 5, -1));
+
+// The left object's faces bind a red picture (material 0); the right
+// object's faces use `material`. All 501 materials are yellow.
+struct MaterialCase {
+  const char* what;
+  int material;
+  Rgb right;
+  friend std::ostream& operator<<(std::ostream& out, const MaterialCase& c) {
+    return out << c.what;
+  }
+};
+
+class SceneMaterial : public RenderTest, public ::testing::WithParamInterface<MaterialCase> {};
+
+TEST_P(SceneMaterial, BindsTheStoreEntryOfItsIndex) {
+  const MaterialCase& c = GetParam();
+  LookFromFront();
+  LightOff();
+  C3DModel vehicle = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}}, 501);
+  AddQuad(vehicle.Meshes[0], 0.1f, -0.4f, 0.9f, 0.4f, c.material);
+  for (CMaterial& material : vehicle.Materials) material.Colour1 = {1, 1, 0, 1};
+  renderer.Upload(0, 0, SolidImage(2, 2, kRed));
+  renderer.Upload(0, 2, SolidImage(2, 2, {0, 255, 255}));
+
+  const CImage frame = Paint(vehicle, empty, {});
+  EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kRed));
+  EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, c.right));
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, SceneMaterial,
+                         ::testing::Values(MaterialCase{"own picture, tinted", 2, kGreen},
+                                           MaterialCase{"no picture: colour only", 1, kYellow},
+                                           // No material: white, with the picture bound last.
+                                           MaterialCase{"none", -1, kRed},
+                                           MaterialCase{"beyond the store", 500, kYellow},
+                                           MaterialCase{"beyond the materials", 501, kWhite},
+                                           MaterialCase{"negative", -2, kWhite}));
+
+TEST_F(SceneDrawing, UntexturedDrawingIgnoresMaterialColours) {
+  LookFromFront();
+  LightOff();
+  C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
+  vehicle.Materials[0].Colour1 = {0, 0, 1, 1};
+  renderer.BeginFrame(false);
+  renderer.DrawModel(vehicle, 0, HighlightColour, nullptr, nullptr, false);
+  EXPECT_TRUE(ShowsAt(context->ReadPixels(), 0, 0, kWhite));
+  renderer.BeginFrame(false);
+  renderer.DrawModel(vehicle, 0, HighlightColour, nullptr, nullptr, true);
+  EXPECT_TRUE(ShowsAt(context->ReadPixels(), 0, 0, kBlue));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing ends with the model";
+}
+
+TEST_F(SceneDrawing, ASlotOutsideTheStoreEndsTheFrame) {
+  const C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
+  renderer.BeginFrame(false);
+  EXPECT_THROW(renderer.DrawModel(vehicle, 4, HighlightColour, nullptr, nullptr, true),
+               ListIndexError);
+  EXPECT_THROW(renderer.DrawMesh(vehicle, 1, 0, HighlightColour, nullptr, true), ListIndexError);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The GL side of the view check boxes and the background colour swatch.
+
+#include <GL/gl.h>
+
+#include "render_fixture.h"
+
+namespace {
+
+struct SettingsCase {
+  const char* what;
+  ViewSettings settings;
+  Rgb clear;
+  float light;  // red of light 0's ambient and diffuse colours
+  friend std::ostream& operator<<(std::ostream& out, const SettingsCase& c) {
+    return out << c.what;
+  }
+};
+
+class ViewSettingsApplied : public RenderTest,
+                            public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(ViewSettingsApplied, SetLightingLightColourAndClearColour) {
+  const SettingsCase& c = GetParam();
+  ApplyViewSettings(renderer, c.settings);
+
+  EXPECT_EQ(glIsEnabled(GL_LIGHTING), c.settings.Light ? GL_TRUE : GL_FALSE);
+  GLfloat value[4];
+  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, value);
+  EXPECT_FLOAT_EQ(value[0], c.light);
+  glGetLightfv(GL_LIGHT0, GL_AMBIENT, value);
+  EXPECT_FLOAT_EQ(value[0], c.light);
+  glGetLightfv(GL_LIGHT0, GL_SPECULAR, value);
+  EXPECT_FLOAT_EQ(value[1], 1.0f);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, value);
+  EXPECT_FLOAT_EQ(value[3], 0.5f);
+
+  const CImage frame = Paint(empty, empty, {.Light = c.settings.Light, .ShowAxis = false});
+  EXPECT_TRUE(ColourNear(frame, 7, 7, c.clear));
+}
+
+constexpr uint32_t kOrange = 0xFF8000;  // red 0, green 128, blue 255
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ViewSettingsApplied,
+    ::testing::Values(
+        SettingsCase{"start", {}, {0, 76, 0}, 1.0f},
+        SettingsCase{
+            "light off, dark without night", {.Light = false, .Colour = 0x0000FF}, kRed, 1.0f},
+        // Night textures show the background at a tenth of its brightness.
+        SettingsCase{"night", {.Night = true, .Dark = false, .Colour = kOrange}, {0, 13, 25}, 1.0f},
+        SettingsCase{"night and dark", {.Night = true, .Colour = kOrange}, {0, 13, 25}, 0.3f}));
+
+using BackgroundColour = RenderTest;
+
+TEST_F(BackgroundColour, ShowsAtFullBrightnessUntilTheBoxesAgain) {
+  const ViewSettings night{.Night = true, .Colour = kOrange};
+  ApplyViewSettings(renderer, night);
+  ApplyBackgroundColour(kOrange);
+  EXPECT_TRUE(ColourNear(Paint(empty, empty, {}), 7, 7, {0, 128, 255}));
+  ApplyViewSettings(renderer, night);
+  EXPECT_TRUE(ColourNear(Paint(empty, empty, {}), 7, 7, {0, 13, 25}));
+}
+
+}  // namespace
