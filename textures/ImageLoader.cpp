@@ -1,0 +1,54 @@
+#include "textures/ImageLoader.h"
+
+#include <algorithm>
+
+#include "core/Text.h"
+#include "textures/JpegCodec.h"
+#include "textures/Texreader.h"
+#include "textures/TgaReader.h"
+
+namespace {
+template <class Source>
+std::optional<CImage> LoadTga(const Source& source) {
+  CImage image;
+  int bitsPerPixel = 0;
+  if (LoadTGA(source, image, bitsPerPixel) != kTgaOk) return std::nullopt;
+  return image;
+}
+
+std::optional<CImage> ReportJpegFailure(std::optional<CImage> image, UserInteraction* ui) {
+  if (!image && ui) ui->ShowMessage("Error in JPEG file");
+  return image;
+}
+
+// From the last "." of the file name on, with the dot; empty without one.
+std::string LowerExtension(const std::string& path) {
+  const size_t nameStart = path.find_last_of("/\\") + 1;  // npos + 1 == 0
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) return {};
+  return AsciiLower(path.substr(dot));
+}
+}  // namespace
+
+std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui) {
+  const std::span<const uint8_t> whole = stream.Bytes();
+  switch (kind) {
+    case kImageTga:
+      return LoadTga(whole);
+    case kImageJpeg:
+      return ReportJpegFailure(DecodeJpeg(whole.subspan(std::min(stream.Position(), whole.size()))),
+                               ui);
+    case kImageTex:
+      return ReadTex(whole);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui) {
+  const std::string extension = LowerExtension(path);
+  if (extension == ".tga" || kind == kImageTga) return LoadTga(path);
+  if (extension == ".jpg" || kind == kImageJpeg) return ReportJpegFailure(DecodeJpegFile(path), ui);
+  if (extension == ".tex" || kind == kImageTex) return ReadTex(path);
+  return std::nullopt;
+}
