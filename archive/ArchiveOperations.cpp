@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <functional>
+#include <unordered_map>
 
 #include "archive/Zipviewer.h"
 #include "core/Text.h"
@@ -43,18 +44,24 @@ StreamPtr ReadEntry(zip_t* archive, zip_uint64_t index) {
   return std::make_unique<CMemoryStream>(std::move(bytes));
 }
 
-StreamPtr ExtractFirst(const CMemoryStream& subArchive, const NamePredicate& matches) {
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+// Opens the archive held in the stream; the stream must outlive the result.
+ZipPtr OpenInMemory(const CMemoryStream& stream) {
   zip_error_t error;
   zip_error_init(&error);
-  const auto& bytes = subArchive.Bytes();
+  const auto& bytes = stream.Bytes();
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (!source) return nullptr;
-  std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+  ZipPtr archive(zip_open_from_source(source, ZIP_RDONLY, &error));
   zip_error_fini(&error);
-  if (!archive) {
-    zip_source_free(source);
-    return nullptr;
-  }
+  if (!archive) zip_source_free(source);
+  return archive;
+}
+
+StreamPtr ExtractFirst(const CMemoryStream& subArchive, const NamePredicate& matches) {
+  const ZipPtr archive = OpenInMemory(subArchive);
+  if (!archive) return nullptr;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
@@ -68,6 +75,30 @@ StreamPtr EmptyIfNothing(StreamPtr stream) {
 }
 
 }  // namespace
+
+struct SubArchiveReader::Impl {
+  ZipPtr archive;
+  std::unordered_map<std::string, zip_uint64_t> firstIndexByName;  // upper case
+};
+
+SubArchiveReader::SubArchiveReader(const CMemoryStream& subArchive) : impl_(std::make_unique<Impl>()) {
+  impl_->archive = OpenInMemory(subArchive);
+  if (!impl_->archive) return;
+  const zip_int64_t count = zip_get_num_entries(impl_->archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name =
+        zip_get_name(impl_->archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (name) impl_->firstIndexByName.emplace(AsciiUpper(name), static_cast<zip_uint64_t>(i));
+  }
+}
+
+SubArchiveReader::~SubArchiveReader() = default;
+
+StreamPtr SubArchiveReader::ExtractNamedEntry(std::string_view name) const {
+  const auto found = impl_->firstIndexByName.find(AsciiUpper(name));
+  if (found == impl_->firstIndexByName.end()) return std::make_unique<CMemoryStream>();
+  return EmptyIfNothing(ReadEntry(impl_->archive.get(), found->second));
+}
 
 StreamPtr ExtractFirstMatching(const CMemoryStream& subArchive, std::string_view mask) {
   const std::string upperMask = AsciiUpper(mask);

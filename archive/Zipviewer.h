@@ -92,6 +92,22 @@ StreamPtr ExtractFirstMatching(const CMemoryStream& subArchive, std::string_view
 // As above, but the name is compared literally (case ignored, no wildcards).
 StreamPtr ExtractFirstNamed(const CMemoryStream& subArchive, std::string_view name);
 
+// A sub-archive opened once for many lookups by name (case ignored, no
+// wildcards); the texture stage tries up to six names per material.
+class SubArchiveReader {
+ public:
+  explicit SubArchiveReader(const CMemoryStream& subArchive);
+  ~SubArchiveReader();
+  SubArchiveReader(const SubArchiveReader&) = delete;
+  SubArchiveReader& operator=(const SubArchiveReader&) = delete;
+  // The first entry of that name; an empty stream when missing or damaged.
+  StreamPtr ExtractNamedEntry(std::string_view name) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 StreamPtr BuildSubArchive(const TMyZIP& archive, const MaskList& masks,
                           MaskKind kind = MaskKind::Wildcards);
 // The first entry matching the name; an empty stream when there is none.

@@ -4,6 +4,7 @@
 // window comes through UserInteraction and LoadHost.
 
 #include <string>
+#include <vector>
 
 #include "core/UserInteraction.h"
 #include "model/Uni3d.h"
@@ -30,9 +31,20 @@ class LoadHost {
   virtual void LoadTextures(C3DModel& model, int slot) = 0;
 };
 
+// What a load found, for those who report on archives.
+struct LoadReport {
+  std::vector<std::string> Models;  // rows of the "Select model" window
+  std::string ModelName;            // before any "_trailer" is appended
+  bool TrailerLoaded = false;
+  std::string DashboardEntry;       // the parameter entry read, when found
+  std::vector<std::string> TransformEntries;
+};
+
 inline constexpr const char* kNoPkgMessage = "No PKG in archive";
+inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
 // Loads the archive named by state.ArchivePath into `model`; returns the
 // polygon count, 0 when nothing was loaded. Errors of the layers below end
 // the load with Busy cleared and travel on to the caller.
-int LoadModel(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui, LoadHost& host);
+int LoadModel(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui, LoadHost& host,
+              LoadReport* report = nullptr);

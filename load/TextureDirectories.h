@@ -1,0 +1,27 @@
+#pragma once
+// Loading textures from directories on disk, by texture name.
+
+#include <string>
+#include <vector>
+
+#include "core/UserInteraction.h"
+#include "load/TextureStore.h"
+
+inline constexpr const char* kPaintjobFirstMessage =
+    "You have to choose \"Colour 1\" in Paintjobs first.";
+
+// For each name (at most kTexturesPerSlot, with a message when there are
+// more) the first file found over the directories in the order: the name
+// itself, ".tga", ".tex", "-0001.tga", "-0001.tex", is decoded by its
+// extension and uploaded at the name's index. File names are matched
+// without regard to letter case, and only files inside the directories
+// are ever read: a name cannot reach elsewhere.
+void LoadTexturesFromDirectories(const std::vector<std::string>& names,
+                                 const std::vector<std::string>& directories, int slot,
+                                 TextureStore& store, UserInteraction& ui);
+
+// A directory path that ends in the platform's separator.
+std::string WithTrailingSeparator(const std::string& directory);
+
+// Textures directories name the first "_A" (any case) of a texture "_#".
+std::string TextureNameForDirectory(const std::string& textureName);

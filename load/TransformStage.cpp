@@ -1,0 +1,52 @@
+#include "load/TransformStage.h"
+
+#include "archive/Zipviewer.h"
+#include "core/Text.h"
+#include "model/Pkgfile.h"
+
+namespace {
+
+void MoveVertices(CMesh& mesh, const Vec3& offset) {
+  for (CVertex& vertex : mesh.Vertices) AddPosition(vertex, offset);
+}
+
+}  // namespace
+
+std::string TransformNameOf(const std::string& modelName, const std::string& meshName) {
+  const size_t cut = meshName.rfind('_');
+  const std::string part = cut == std::string::npos ? meshName : meshName.substr(0, cut);
+  return modelName + "_" + part + ".mtx";
+}
+
+TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
+                                     const CMemoryStream& transformEntries, bool applyOffsets) {
+  TransformStageResult result;
+  for (int i = first; i < model.Meshes.Count(); ++i) {
+    CMesh& mesh = model.Meshes[i];
+    result.Polygons += mesh.Faces.Count();
+    // The trailer's own hitch object stays where its geometry puts it.
+    if (AsciiLower(mesh.Name) == "trailer_h") continue;
+
+    const std::string transformName = TransformNameOf(modelName, mesh.Name);
+    const StreamPtr entry = ExtractMtxEntry(transformEntries, transformName);
+    if (entry->Size() == 0 || !applyOffsets) continue;
+
+    // An entry too short to hold the offset leaves the mesh where it is.
+    CMTX record;
+    if (!record.Read(*entry)) continue;
+    MoveVertices(mesh, record.Offset);
+    result.UsedEntries.push_back("geometry/" + transformName);
+    if (Contains(AsciiLower(transformName), "hitch")) result.Hitch = record.Offset;
+  }
+  return result;
+}
+
+void HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
+                  const Vec3& trailerHitch) {
+  CVertex vehicle, trailer;
+  CopyPosition(vehicle, vehicleHitch);
+  CopyPosition(trailer, trailerHitch);
+  Vec3 d = PositionDifference(vehicle, trailer).Position;
+  d[2] = d[2] + 1.0f;
+  for (int i = firstTrailerMesh; i < model.Meshes.Count(); ++i) MoveVertices(model.Meshes[i], d);
+}

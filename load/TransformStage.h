@@ -1,0 +1,28 @@
+#pragma once
+// Moving meshes to their place on the vehicle from their transform entries,
+// and hitching a trailer to its vehicle.
+
+#include <string>
+#include <vector>
+
+#include "core/MemoryStream.h"
+#include "model/Uni3d.h"
+
+struct TransformStageResult {
+  int Polygons = 0;             // faces of every mesh of the stage, skipped ones included
+  Vec3 Hitch{0, 0, 0};          // offset of the last "hitch" transform, or zero
+  std::vector<std::string> UsedEntries;  // transform names that moved a mesh
+};
+
+// The transform entry name of a mesh: modelName + "_" + the mesh name cut
+// before its last "_" + ".mtx".
+std::string TransformNameOf(const std::string& modelName, const std::string& meshName);
+
+// Applies the transform entries to meshes [first, end) of the model. With
+// applyOffsets false (a dashboard) the faces are counted but nothing moves.
+TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
+                                     const CMemoryStream& transformEntries, bool applyOffsets);
+
+// Moves every trailer mesh by vehicleHitch - trailerHitch, plus 1.0 in z.
+void HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
+                  const Vec3& trailerHitch);

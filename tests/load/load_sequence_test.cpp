@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "ArchiveFixtures.h"
+#include "RecordingHost.h"
+#include "TempDir.h"
+#include "VehicleFixtures.h"
+#include "core/Errors.h"
+#include "core/ScriptedInteraction.h"
+
+namespace {
+
+class LoadSequence : public testing::Test {
+ protected:
+  int Load(const std::vector<ZipEntrySpec>& entries, C3DModel& model) {
+    WriteZipFile(dir_.File("vehicle.ar"), entries);
+    state_.ArchivePath = dir_.File("vehicle.ar");
+    return LoadModel(model, 0, state_, ui_, host_, &report_);
+  }
+  int Load(const std::vector<ZipEntrySpec>& entries) { return Load(entries, model_); }
+
+  static Vec3 FirstVertex(const C3DModel& model, const std::string& meshName) {
+    for (const CMesh& mesh : model.Meshes)
+      if (mesh.Name == meshName) return mesh.Vertices[0].Position;
+    ADD_FAILURE() << "no mesh " << meshName;
+    return {};
+  }
+
+  TempDir dir_;
+  ViewerState state_;
+  ScriptedInteraction ui_;
+  RecordingHost host_;
+  LoadReport report_;
+  C3DModel model_;
+};
+
+TEST_F(LoadSequence, MovesEveryMeshByItsTransformEntry) {
+  const int polygons = Load({{"geometry/van.pkg", QuadPkg({"BODY_H", "WHEEL", "TRAILER_H"})},
+                             {"geometry/van_BODY.mtx", MtxBytes({0.5f, 1, -2})},
+                             {"geometry/VAN_WHEEL.MTX", MtxBytes({3, 0, 0})},
+                             {"geometry/van_TRAILER.mtx", MtxBytes({9, 9, 9})}});
+  EXPECT_EQ(polygons, 6);  // the untransformed TRAILER_H counts too
+  EXPECT_EQ(FirstVertex(model_, "BODY_H"), (Vec3{0.5f, 1, -2}));
+  EXPECT_EQ(FirstVertex(model_, "WHEEL"), (Vec3{3, 0, 0}));
+  EXPECT_EQ(FirstVertex(model_, "TRAILER_H"), (Vec3{0, 0, 0}));
+  EXPECT_TRUE(ui_.Questions.empty());
+  EXPECT_EQ(host_.DepthTest, true);
+  EXPECT_EQ(host_.TextureStages, 1);
+  EXPECT_EQ(host_.BusyStarts, 1);
+  EXPECT_FALSE(host_.Busy);
+}
+
+TEST_F(LoadSequence, AShortTransformEntryLeavesTheMeshInPlace) {
+  std::vector<uint8_t> shortEntry = MtxBytes({5, 5, 5});
+  shortEntry.resize(40);
+  Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}, {"geometry/van_BODY.mtx", shortEntry}});
+  EXPECT_EQ(FirstVertex(model_, "BODY_H"), (Vec3{0, 0, 0}));
+}
+
+std::vector<ZipEntrySpec> VehicleWithTrailer() {
+  return {{"geometry/van.pkg", QuadPkg({"BODY_H", "HITCH_H"})},
+          {"geometry/van_trailer.pkg", QuadPkg({"BOX_H", "TRAILER_HITCH_H"}, {"box"})},
+          {"geometry/van_HITCH.mtx", MtxBytes({1, 2, 3})},
+          {"geometry/van_trailer_TRAILER_HITCH.mtx", MtxBytes({0, 5, 0})},
+          {"geometry/van_trailer_BOX.mtx", MtxBytes({0, 0, 10})}};
+}
+
+TEST_F(LoadSequence, ATrailerIsOfferedAndHitchedToTheVehicle) {
+  ui_.TrailerAnswer = true;
+  EXPECT_EQ(Load(VehicleWithTrailer()), 8);
+  EXPECT_EQ(ui_.Questions, std::vector<std::string>{"Do you want to load trailer?"});
+  EXPECT_EQ(model_.Meshes.Count(), 4);
+  EXPECT_EQ(model_.Materials.Count(), 2);
+  EXPECT_TRUE(report_.TrailerLoaded);
+  // Own transform, then hitching by (1, 2, 3) - (0, 5, 0) + (0, 0, 1).
+  EXPECT_EQ(FirstVertex(model_, "BOX_H"), (Vec3{1, -3, 14}));
+  EXPECT_EQ(FirstVertex(model_, "TRAILER_HITCH_H"), (Vec3{1, 2, 4}));
+  EXPECT_EQ(FirstVertex(model_, "HITCH_H"), (Vec3{1, 2, 3}));
+}
+
+TEST_F(LoadSequence, DecliningTheTrailerKeepsTheVehicleOnly) {
+  EXPECT_EQ(Load(VehicleWithTrailer()), 4);
+  EXPECT_EQ(ui_.Questions.size(), 1u);
+  EXPECT_EQ(model_.Meshes.Count(), 2);
+  EXPECT_FALSE(report_.TrailerLoaded);
+}
+
+TEST_F(LoadSequence, WithoutHitchesTheTrailerMovesUpByOneInZ) {
+  ui_.TrailerAnswer = true;
+  Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})},
+        {"geometry/van_trailer.pkg", QuadPkg({"BOX_H"})}});
+  EXPECT_EQ(FirstVertex(model_, "BOX_H"), (Vec3{0, 0, 1}));
+  EXPECT_EQ(model_.Materials.Count(), 1);  // the trailer shares the vehicle's "body"
+}
+
+TEST_F(LoadSequence, ARefusedFileChangesNothing) {
+  Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
+  std::vector<uint8_t> bytes = ReadBytesFile(state_.ArchivePath);
+  std::copy_n("DAVE", 4, bytes.begin());
+  WriteBytesFile(dir_.File("dave.ar"), bytes);
+  state_.ArchivePath = dir_.File("dave.ar");
+  state_.PaintjobIndex = 2;
+
+  EXPECT_EQ(LoadModel(model_, 0, state_, ui_, host_), 0);
+  EXPECT_EQ(ui_.Messages, std::vector<std::string>{"This file cannot be opened"});
+  EXPECT_EQ(model_.Meshes.Count(), 1);
+  EXPECT_EQ(state_.PaintjobIndex, 2);
+  EXPECT_EQ(host_.BusyStarts, 1);  // only the first load
+}
+
+TEST_F(LoadSequence, AnArchiveWithoutGeometryKeepsThePreviousModel) {
+  Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
+  EXPECT_EQ(Load({{"texture/body.tex", BytesOf("texels")}}), 0);
+  EXPECT_EQ(ui_.Messages, std::vector<std::string>{"No PKG in archive"});
+  EXPECT_EQ(model_.Meshes.Count(), 1);
+  EXPECT_FALSE(host_.Busy);
+  EXPECT_EQ(host_.TextureStages, 1);
+}
+
+TEST_F(LoadSequence, GeometryThatIsNotPkg3GivesAnEmptyModelWithoutMessage) {
+  Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
+  EXPECT_EQ(Load({{"geometry/van.pkg", BytesOf("not a package")}}), 0);
+  EXPECT_TRUE(ui_.Messages.empty());
+  EXPECT_EQ(model_.Meshes.Count(), 0);
+}
+
+TEST_F(LoadSequence, DebugModeReportsEveryStage) {
+  state_.DebugMode = true;
+  ui_.TrailerAnswer = true;
+  Load(VehicleWithTrailer());
+  EXPECT_EQ(ui_.Messages, (std::vector<std::string>{"DEBUG: Geometry OK", "DEBUG: Geometry import OK",
+                                                    "DEBUG: MTX OK", "DEBUG: Trailer OK",
+                                                    "DEBUG: Textures OK"}));
+}
+
+TEST_F(LoadSequence, TheChosenModelIsLoaded) {
+  ui_.ModelChoice = 1;
+  Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}, {"geometry/car.pkg", QuadPkg({"CAR_H", "DOOR_H"})}});
+  EXPECT_EQ(report_.Models, (std::vector<std::string>{"geometry/van.pkg", "geometry/car.pkg"}));
+  EXPECT_EQ(report_.ModelName, "car");
+  EXPECT_EQ(model_.Meshes.Count(), 2);
+}
+
+TEST_F(LoadSequence, ADashboardIsPlacedFromItsParametersWithoutDepthTest) {
+  Load({{"geometry/van_dash.pkg", QuadPkg({"speed_H", "wheel_H", "dash_H"})},
+        {"geometry/van_dash_speed.mtx", MtxBytes({7, 7, 7})},
+        {"Tune/Van_Dash.asNode", BytesOf("\tDashPos\t0.5 1.25 -2\r\nSpeedRotMin 1.5707963\n")}});
+  EXPECT_EQ(host_.RotY, 0.0f);
+  EXPECT_EQ(host_.DepthTest, false);
+  EXPECT_TRUE(state_.DashMode);
+  ASSERT_EQ(model_.Meshes.Count(), 3);
+  EXPECT_EQ(model_.Meshes[0].Name, "dash_H");
+  EXPECT_EQ(model_.Meshes[2].Name, "wheel_H");
+  EXPECT_EQ(model_.Meshes[0].Transformation.Translation, (Vec3{0.5f, 1.25f, -2}));
+  EXPECT_NEAR(model_.Meshes[1].Transformation.Angle, -90.0f, 1e-4);
+  EXPECT_EQ(FirstVertex(model_, "speed_H"), (Vec3{0, 0, 0}));  // no transform entries
+
+  Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
+  EXPECT_EQ(host_.DepthTest, true);
+  EXPECT_FALSE(state_.DashMode);
+}
+
+TEST_F(LoadSequence, AnErrorEndsTheLoadWithBusyCleared) {
+  CPKG pkg;
+  AddShaders(pkg, 1, 1, {"body"});
+  AddStrip(AddSection(AddGeometry(pkg, "BODY_H"), -1), QuadVertices(), {0, 1, 2});
+  EXPECT_THROW(Load({{"geometry/van.pkg", PkgBytes(pkg)}}), KarveloError);
+  EXPECT_FALSE(host_.Busy);
+  EXPECT_EQ(host_.BusyEnds, 1);
+}
+
+TEST_F(LoadSequence, AMissingArchiveRaisesAnOpenErrorWithBusyCleared) {
+  state_.ArchivePath = dir_.File("missing.ar");
+  EXPECT_THROW(LoadModel(model_, 0, state_, ui_, host_), FileOpenError);
+  EXPECT_FALSE(host_.Busy);
+}
+
+}  // namespace

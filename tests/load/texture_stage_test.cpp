@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "ArchiveFixtures.h"
+#include "RecordingHost.h"
+#include "TempDir.h"
+#include "core/ScriptedInteraction.h"
+#include "core/Text.h"
+#include "demo/ImageWriters.h"
+#include "load/TextureDirectories.h"
+#include "load/TextureStage.h"
+
+namespace {
+
+// A one-pixel picture whose red byte tells where it came from.
+CImage Marked(uint8_t mark) { return CImage{1, 1, {mark, 0, 0, 255}}; }
+
+uint8_t MarkOf(const RecordingStore::Entry& upload) { return upload.image.Pixels.at(0); }
+
+C3DModel ModelWithTextures(const std::vector<std::string>& names) {
+  C3DModel model;
+  for (const std::string& name : names) {
+    CMaterial& material = model.Materials.Emplace();
+    material.Name = material.TextureName = name;
+    material.PaintjobNames.Emplace(name);
+  }
+  return model;
+}
+
+class ArchiveTextures : public testing::Test {
+ protected:
+  std::vector<std::string> Load(C3DModel& model, std::vector<ZipEntrySpec> entries, int slot = 0) {
+    entries.push_back({"readme.txt", BytesOf("an archive needs an entry to be written")});
+    WriteZipFile(dir_.File("textures.ar"), entries);
+    return LoadModelTextures(model, slot, dir_.File("textures.ar"), state_, ui_, store_);
+  }
+
+  TempDir dir_;
+  ViewerState state_;
+  ScriptedInteraction ui_;
+  RecordingStore store_;
+};
+
+struct CandidateCase {
+  const char* label;
+  std::vector<std::pair<const char*, int>> entries;  // name, mark
+  const char* expected;                               // entry taken, or "" for none
+};
+
+class Candidates : public ArchiveTextures, public testing::WithParamInterface<CandidateCase> {};
+
+std::vector<uint8_t> Encoded(const std::string& entry, uint8_t mark) {
+  if (EndsWith(entry, ".tex")) return WriteTex(Marked(mark), 18);
+  if (EndsWith(entry, ".tga")) return WriteTga(Marked(mark));
+  return WriteJpeg(CImage{8, 8, std::vector<uint8_t>(8 * 8 * 4, mark)}, 100);
+}
+
+TEST_P(Candidates, TheFirstCandidateWithDataWins) {
+  std::vector<ZipEntrySpec> entries;
+  for (const auto& [name, mark] : GetParam().entries)
+    entries.push_back({name, Encoded(name, static_cast<uint8_t>(mark)), true});
+  C3DModel model = ModelWithTextures({"Body"});
+  const std::vector<std::string> taken = Load(model, entries);
+  EXPECT_EQ(taken.at(0), GetParam().expected);
+  if (*GetParam().expected) {
+    ASSERT_EQ(store_.Uploads.size(), 1u);
+    EXPECT_EQ(store_.Uploads[0].index, 0);
+    EXPECT_NEAR(MarkOf(store_.Uploads[0]), 200, 3);
+  } else {
+    EXPECT_TRUE(store_.Uploads.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archive, Candidates,
+    testing::Values(
+        CandidateCase{"TexBeforeTga", {{"texture/body.tga", 10}, {"texture/body.tex", 200}}, "texture/body.tex"},
+        CandidateCase{"NumberedVariant", {{"texture/body-0001.tex", 200}}, "texture/body-0001.tex"},
+        CandidateCase{"TgaBeforeJpeg", {{"jpg/body.jpg", 10}, {"texture/body-0001.tga", 200}}, "texture/body-0001.tga"},
+        CandidateCase{"Jpeg", {{"JPG/Body.JPG", 200}}, "jpg/body.jpg"},
+        CandidateCase{"NeverDamageOrOtherNumbers", {{"texture/body-0002.tex", 1}, {"texture/body_dmg.tex", 2}}, ""},
+        CandidateCase{"OnlyKnownDirectories", {{"texture/old/body.tex", 1}}, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ArchiveTextures, NamesWithExcludedPartsNeverFindAnArchiveTexture) {
+  C3DModel model = ModelWithTextures({"body_dmg", "glass_ni", "x-0001"});
+  Load(model, {{"texture/body_dmg.tex", WriteTex(Marked(1), 18)},
+               {"texture/glass_ni.tex", WriteTex(Marked(2), 18)},
+               {"texture/x-0001.tex", WriteTex(Marked(3), 18)}});
+  EXPECT_TRUE(store_.Uploads.empty());
+}
+
+TEST_F(ArchiveTextures, ADamagedTextureDoesNotStopTheOthers) {
+  C3DModel model = ModelWithTextures({"broken", "good"});
+  std::vector<uint8_t> broken = WriteJpeg(CImage{8, 8, std::vector<uint8_t>(256, 9)});
+  broken.resize(broken.size() / 3);
+  Load(model, {{"jpg/broken.jpg", broken}, {"texture/good.tga", WriteTga(Marked(77))}});
+  EXPECT_EQ(ui_.Messages, std::vector<std::string>{"Error in JPEG file"});
+  ASSERT_EQ(store_.Uploads.size(), 1u);
+  EXPECT_EQ(store_.Uploads[0].index, 1);
+  EXPECT_EQ(MarkOf(store_.Uploads[0]), 77);
+}
+
+TEST_F(ArchiveTextures, ThePaintjobChoiceRenamesEveryMaterial) {
+  C3DModel model;
+  for (const char* base : {"body", "wheel"}) {
+    CMaterial& material = model.Materials.Emplace();
+    material.Name = material.TextureName = base;
+    for (const char* suffix : {"", "2", "3"}) material.PaintjobNames.Emplace(std::string(base) + suffix);
+  }
+  model.Materials[1].PaintjobNames.Clear();  // fewer paintjobs than the first material
+  model.Materials[1].PaintjobNames.Emplace("wheel");
+
+  ui_.PaintjobChoice = 1;
+  const auto taken = Load(model, {{"texture/body2.tex", WriteTex(Marked(5), 18)}});
+  EXPECT_EQ(ui_.PaintjobRequests, (std::vector<std::pair<int, int>>{{0, 3}}));
+  EXPECT_EQ(state_.PaintjobIndex, 1);
+  EXPECT_EQ(model.Materials[0].TextureName, "body2");
+  EXPECT_EQ(model.Materials[1].TextureName, "wheel");
+  EXPECT_EQ(taken.at(0), "texture/body2.tex");
+
+  ui_.PaintjobChoice = -1;  // the next click preselects the current paintjob
+  Load(model, {});
+  EXPECT_EQ(ui_.PaintjobRequests.back(), (std::pair<int, int>{1, 3}));
+}
+
+TEST_F(ArchiveTextures, DashboardsAndBackgroundsNeverAsk) {
+  C3DModel model;
+  CMaterial& material = model.Materials.Emplace();
+  material.PaintjobNames.Emplace("a");
+  material.PaintjobNames.Emplace("b");
+  state_.DashMode = true;
+  Load(model, {});
+  state_.DashMode = false;
+  Load(model, {}, 1);
+  EXPECT_TRUE(ui_.PaintjobRequests.empty());
+}
+
+TEST_F(ArchiveTextures, MaterialsBeyondTheStoreGetNoTexture) {
+  std::vector<std::string> names(501, "same");
+  C3DModel model = ModelWithTextures(names);
+  Load(model, {{"texture/same.tex", WriteTex(Marked(1), 18)}});
+  EXPECT_EQ(store_.Uploads.size(), 500u);
+  EXPECT_EQ(store_.Uploads.back().index, 499);
+}
+
+class DirectoryTextures : public testing::Test {
+ protected:
+  void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    WriteBytesFile(dir_.File(name), bytes);
+  }
+  void Load(const std::vector<std::string>& names) {
+    LoadTexturesFromDirectories(names, {WithTrailingSeparator(dir_.Path().string())}, 0, store_, ui_);
+  }
+
+  TempDir dir_;
+  ScriptedInteraction ui_;
+  RecordingStore store_;
+};
+
+TEST_F(DirectoryTextures, TgaComesBeforeTexAndNumberedVariantsAreFound) {
+  Put("body.tex", WriteTex(Marked(1), 18));
+  Put("body.tga", WriteTga(Marked(2)));
+  Put("Wheel-0001.TEX", WriteTex(Marked(3), 18));
+  Load({"body", "wheel", "missing"});
+  ASSERT_EQ(store_.Uploads.size(), 2u);
+  EXPECT_EQ(MarkOf(store_.Uploads[0]), 2);
+  EXPECT_EQ(store_.Uploads[1].index, 1);
+  EXPECT_EQ(MarkOf(store_.Uploads[1]), 3);
+}
+
+TEST_F(DirectoryTextures, NamesCannotReachOutsideTheDirectory) {
+  Put("inside.tga", WriteTga(Marked(1)));
+  Load({"../inside", "/etc/passwd", "inside/../inside"});
+  EXPECT_TRUE(store_.Uploads.empty());
+}
+
+TEST_F(DirectoryTextures, TooManyNamesAreCutWithAMessage) {
+  Load(std::vector<std::string>(612, "none"));
+  EXPECT_EQ(ui_.Messages, std::vector<std::string>{"Too many textures: 612 max: 500"});
+}
+
+TEST(TextureNames, DirectoriesNameTheFirstAOfATexture) {
+  EXPECT_EQ(TextureNameForDirectory("van_a_body_A"), "van_#_body_A");
+  EXPECT_EQ(TextureNameForDirectory("VAN_Alpha"), "VAN_#lpha");
+  EXPECT_EQ(TextureNameForDirectory("plain"), "plain");
+}
+
+}  // namespace
