@@ -1,0 +1,207 @@
+#include "app/Mainwindow.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+
+#include "core/Text.h"
+
+namespace {
+
+// Lamps, mirrors, sirens and the hitch start hidden; the user switches them on.
+bool ShownInitially(const std::string& meshName) {
+  const std::string name = AsciiLower(meshName);
+  for (const char* part : {"light", "_l", "_m", "_vl", "brn", "srn", "hitch"})
+    if (Contains(name, part)) return false;
+  return true;
+}
+
+bool HasPaintjobChoice(const C3DModel& model, bool dashMode) {
+  return !dashMode && !model.Materials.Empty() && model.Materials[0].PaintjobNames.Count() > 1;
+}
+
+int RunLoadSequence(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui,
+                    LoadHost& host) {
+  return ::LoadModel(model, slot, state, ui, host);
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad load,
+                   QWidget* parent)
+    : QWidget(parent), ui_(ui), coreLoad_(load ? std::move(load) : RunLoadSequence) {
+  setObjectName("TFrmMain");
+  setWindowTitle("Karvelo 2007.2");
+  BuildControls();
+  resize(780, 537);
+
+  connect(btnOpen, &QPushButton::clicked, this, &TFrmMain::btnOpenClick);
+  connect(btnClearModel, &QPushButton::clicked, this, &TFrmMain::btnClearModelClick);
+  connect(miOpenBackground, &QPushButton::clicked, this, &TFrmMain::miOpenBackgroundClick);
+  connect(btnClearBg, &QPushButton::clicked, this, &TFrmMain::btnClearBgClick);
+  connect(btnScreen, &QPushButton::clicked, this, &TFrmMain::btnScreenClick);
+  connect(btnScreen, &QPushButton::customContextMenuRequested, this, &TFrmMain::btnScreenClick);
+  connect(btnAbout, &QPushButton::clicked, this, &TFrmMain::AboutRequested);
+  // The drawing reads the list's check marks and highlight.
+  connect(lbObjects, &QListWidget::itemClicked, this, &TFrmMain::RepaintView);
+  connect(lbObjects, &QListWidget::itemChanged, this, &TFrmMain::RepaintView);
+  connect(autoLoad, &QTimer::timeout, this, &TFrmMain::autoLoadTimer);
+
+  ReadCommandLine(arguments);
+}
+
+TFrmMain::~TFrmMain() {
+  BackgroundModel.ClearMeshes();
+  BackgroundModel.ClearMaterials();
+  VehicleModel.ClearMeshes();
+  VehicleModel.ClearMaterials();
+}
+
+void TFrmMain::ReadCommandLine(const QStringList& arguments) {
+  if (arguments.isEmpty()) return;
+  const QString& first = arguments.first();
+  State.DebugMode = first == "-debug";
+  if (State.DebugMode) {
+    ui_.ShowMessage("DEBUG Mode Enabled");
+  } else if (QFileInfo(first).isFile()) {
+    commandLineFile_ = first;
+    autoLoad->start();
+  }
+}
+
+int TFrmMain::LoadModel(C3DModel& model, int slot) {
+  try {
+    return coreLoad_(model, slot, State, ui_, *this);
+  } catch (const std::exception& e) {
+    // An error ends the load like a refusal: nothing was loaded.
+    EndBusy();
+    ui_.ShowMessage(e.what());
+    return 0;
+  }
+}
+
+void TFrmMain::FillObjectList() {
+  {
+    // One repaint for the whole list, not one per item.
+    const QSignalBlocker quiet(lbObjects);
+    lbObjects->clear();
+    for (const CMesh& mesh : VehicleModel.Meshes) {
+      auto* item = new QListWidgetItem(QString::fromStdString(mesh.Name), lbObjects);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(ShownInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  if (State.DebugMode) ui_.ShowMessage("DEBUG: Model OK");
+  RepaintView();
+}
+
+std::vector<uint8_t> TFrmMain::ObjectChecks() const {
+  std::vector<uint8_t> checks;
+  for (int i = 0; i < lbObjects->count(); ++i)
+    checks.push_back(lbObjects->item(i)->checkState() == Qt::Checked);
+  return checks;
+}
+
+std::vector<uint8_t> TFrmMain::ObjectSelections() const {
+  std::vector<uint8_t> selections;
+  for (int i = 0; i < lbObjects->count(); ++i)
+    selections.push_back(lbObjects->item(i)->isSelected());
+  return selections;
+}
+
+bool TFrmMain::ChooseArchive() {
+  if (odModel->exec() != QDialog::Accepted || odModel->selectedFiles().isEmpty()) return false;
+  SetArchivePath(odModel->selectedFiles().first());
+  return true;
+}
+
+void TFrmMain::SetArchivePath(const QString& path) {
+  odModel->selectFile(path);
+  State.ArchivePath = QFile::encodeName(path).toStdString();
+}
+
+void TFrmMain::OpenVehicle() {
+  btnSelect->setEnabled(false);
+  btnChoosePaintjob->setEnabled(false);
+  const int polygons = LoadModel(VehicleModel, 0);
+  if (polygons <= 0) return;
+  VehicleArchivePath = State.ArchivePath;
+  lblPolygons->setText(QString("Polygons count: %1").arg(polygons));
+  FillObjectList();
+  btnSelect->setEnabled(true);
+  btnChoosePaintjob->setEnabled(HasPaintjobChoice(VehicleModel, State.DashMode));
+}
+
+void TFrmMain::RepaintView() { pnlOpenGL->update(); }
+
+void TFrmMain::btnOpenClick() {
+  if (ChooseArchive()) OpenVehicle();
+}
+
+void TFrmMain::autoLoadTimer() {
+  autoLoad->stop();
+  SetArchivePath(commandLineFile_);
+  OpenVehicle();
+}
+
+void TFrmMain::miOpenBackgroundClick() {
+  if (!ChooseArchive()) return;
+  LoadModel(BackgroundModel, 1);
+  RepaintView();
+}
+
+void TFrmMain::btnClearModelClick() {
+  VehicleModel.ClearMaterials();
+  VehicleModel.ClearMeshes();
+  FillObjectList();
+}
+
+void TFrmMain::btnClearBgClick() {
+  BackgroundModel.ClearMaterials();
+  BackgroundModel.ClearMeshes();
+  RepaintView();
+}
+
+void TFrmMain::btnScreenClick() { pmScreenshot->popup(QCursor::pos()); }
+
+void TFrmMain::BeginBusy() {
+  Busy = true;
+  pnlInfo->show();
+  QApplication::processEvents();
+}
+
+void TFrmMain::EndBusy() {
+  Busy = false;
+  pnlInfo->hide();
+}
+
+// The renderer takes over the GL state, the camera and the texture store here.
+void TFrmMain::SetCameraRotY(float) {}
+void TFrmMain::SetDepthTest(bool) {}
+void TFrmMain::LoadTextures(C3DModel&, int) {}
+void TFrmMain::pnlOpenGLInit() {}
+
+void TFrmMain::pnlOpenGLResize(int width, int height) {
+  lblResolution->setText(QString("Resolution: %1x%2").arg(width).arg(height));
+}
+
+void TFrmMain::pnlOpenGLPaint() {
+  if (Busy) return;
+  pnlOpenGL->ClearBackground();
+}
+
+void TFrmMain::pnlOpenGLMouseDown(QMouseEvent&) { MouseDown = true; }
+
+void TFrmMain::pnlOpenGLMouseUp(QMouseEvent&) { MouseDown = false; }
+
+// Camera and background moves plug in here.
+void TFrmMain::pnlOpenGLMouseMove(QMouseEvent&) {}
+void TFrmMain::pnlOpenGLMouseWheel(QWheelEvent&) {}

@@ -1,0 +1,121 @@
+#pragma once
+// The main window: owns the two model slots and the view, turns the command
+// line into debug mode or an automatic load, and connects the buttons to
+// the load sequence.
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ViewWidget.h"
+#include "core/UserInteraction.h"
+#include "load/LoadSequence.h"
+#include "model/Uni3d.h"
+
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
+  Q_OBJECT
+
+ public:
+  // The load sequence the window runs; tests put their own in its place.
+  using CoreLoad = std::function<int(C3DModel&, int, ViewerState&, UserInteraction&, LoadHost&)>;
+
+  // `arguments` are the command-line arguments without the program name.
+  // Without `load`, the core's load sequence runs.
+  TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad load = {},
+           QWidget* parent = nullptr);
+  ~TFrmMain() override;
+
+  // Loads the archive named by State.ArchivePath into the slot (0 vehicle,
+  // 1 background). Returns the polygon count, 0 when nothing was loaded.
+  int LoadModel(C3DModel& model, int slot);
+  // Rebuilds the object list from the vehicle's meshes.
+  void FillObjectList();
+  // Per object-list item, in mesh order: 1 when checked (drawn), 1 when
+  // selected (highlighted). Meshes beyond the list have no entry.
+  std::vector<uint8_t> ObjectChecks() const;
+  std::vector<uint8_t> ObjectSelections() const;
+
+  C3DModel VehicleModel;
+  C3DModel BackgroundModel;
+  std::string TexturesDir;
+  bool MouseDown = false;
+  bool Busy = false;
+  ViewerState State;
+  // The archive of the vehicle on show; State.ArchivePath names the
+  // background's once one has been opened after it.
+  std::string VehicleArchivePath;
+
+ signals:
+  void AboutRequested();
+
+ private:
+  void BuildControls();
+  void ReadCommandLine(const QStringList& arguments);
+  bool ChooseArchive();
+  void SetArchivePath(const QString& path);
+  void OpenVehicle();
+  void RepaintView();
+
+  void btnOpenClick();
+  void btnClearModelClick();
+  void miOpenBackgroundClick();
+  void btnClearBgClick();
+  void btnScreenClick();
+  void autoLoadTimer();
+
+  void BeginBusy() override;
+  void EndBusy() override;
+  void SetCameraRotY(float degrees) override;
+  void SetDepthTest(bool enabled) override;
+  void LoadTextures(C3DModel& model, int slot) override;
+
+  void pnlOpenGLInit() override;
+  void pnlOpenGLResize(int width, int height) override;
+  void pnlOpenGLPaint() override;
+  void pnlOpenGLMouseDown(QMouseEvent& event) override;
+  void pnlOpenGLMouseMove(QMouseEvent& event) override;
+  void pnlOpenGLMouseUp(QMouseEvent& event) override;
+  void pnlOpenGLMouseWheel(QWheelEvent& event) override;
+
+  UserInteraction& ui_;
+  CoreLoad coreLoad_;
+  QString commandLineFile_;
+
+  QPushButton* btnOpen;
+  QPushButton* btnClearModel;
+  QPushButton* miOpenBackground;
+  QPushButton* btnClearBg;
+  QPushButton* btnSelect;
+  QPushButton* btnReload;
+  QPushButton* btnChoosePaintjob;
+  QPushButton* btnReset;
+  QPushButton* btnScreen;
+  QMenu* pmScreenshot;
+  QCheckBox* cbLight;
+  QCheckBox* cbShowAxis;
+  QCheckBox* cbNight;
+  QCheckBox* cbDark;
+  QCheckBox* cbSolid;
+  QFrame* pnlBackground;
+  QPushButton* btnAbout;
+  QListWidget* lbObjects;
+  QFrame* pnlView;
+  TViewWidget* pnlOpenGL;
+  QLabel* pnlInfo;
+  QLabel* lblPolygons;
+  QLabel* lblResolution;
+  QLabel* Label3;
+  QFileDialog* odModel;
+  QTimer* autoLoad;
+};

@@ -1,0 +1,7 @@
+#pragma once
+// Each file of tests runs its Qt Test classes and returns the failures.
+
+int RunApplicationTests(int argc, char** argv);
+int RunDialogsTests(int argc, char** argv);
+int RunMainwindowTests(int argc, char** argv);
+int RunMainwindowLoadTests(int argc, char** argv);

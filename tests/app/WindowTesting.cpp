@@ -1,0 +1,58 @@
+#include "WindowTesting.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "app/Mainwindow.h"
+
+TApplication::ErrorReport FailingErrorReport() {
+  return [](const QString& text) { qFatal("error report: %s", qPrintable(text)); };
+}
+
+void WhenModalShown(std::function<void(QWidget& modal)> act) {
+  QTimer::singleShot(0, [act = std::move(act)]() mutable {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible())
+      act(*modal);
+    else
+      WhenModalShown(std::move(act));
+  });
+}
+
+bool RunAutoLoad(TFrmMain& window) {
+  auto* timer = Find<QTimer>(window, "autoLoad");
+  if (!timer->isActive()) return false;
+  QSignalSpy fired(timer, &QTimer::timeout);
+  // Generous: the timer is due after 100 ms, a loaded machine may be slow.
+  return fired.wait(10000);
+}
+
+void OpenThroughDialog(TFrmMain& window, const char* button, const QString& path) {
+  auto* dialog = Find<QFileDialog>(window, "odModel");
+  // The widget dialog can be driven from here; a desktop's own cannot.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  WhenModalShown([path](QWidget& modal) {
+    auto* open = qobject_cast<QFileDialog*>(&modal);
+    if (!open) qFatal("expected the open dialog, got %s", modal.metaObject()->className());
+    open->selectFile(path);
+    static_cast<QDialog*>(open)->accept();
+  });
+  Find<QPushButton>(window, button)->click();
+}
+
+QStringList ItemTexts(const QListWidget& list) {
+  QStringList texts;
+  for (int i = 0; i < list.count(); ++i) texts << list.item(i)->text();
+  return texts;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
