@@ -21,6 +21,7 @@ TFrmPaintjobs::TFrmPaintjobs(QWidget* parent) : QDialog(parent, kChoiceWindowFla
   auto* scroll = new QScrollArea(rgPaintjob);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  scroll->viewport()->setAutoFillBackground(false);
   auto* column = new QWidget(scroll);
   itemLayout_ = new QVBoxLayout(column);
   itemLayout_->setAlignment(Qt::AlignTop);

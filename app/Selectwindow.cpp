@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/WindowPlacement.h"
 
@@ -15,8 +16,7 @@ TFrmSelect::TFrmSelect(QWidget* parent) : QDialog(parent, kChoiceWindowFlags) {
   Label1->setObjectName("Label1");
   lbModels = new QListWidget(this);
   lbModels->setObjectName("lbModels");
-  lbModels->setFixedWidth(145);
-  lbModels->setMinimumHeight(190);
+  lbModels->setMinimumSize(145, 190);
   btnSelect = new QPushButton("&Select", this);
   btnSelect->setObjectName("btnSelect");
   btnSelect->setDefault(true);
@@ -35,6 +35,11 @@ TFrmSelect::TFrmSelect(QWidget* parent) : QDialog(parent, kChoiceWindowFlags) {
 int TFrmSelect::ChooseModel(const std::vector<std::string>& rows) {
   lbModels->clear();
   for (const std::string& row : rows) lbModels->addItem(QString::fromStdString(row));
+  // Wider than usual when a model's name would not fit.
+  const int rowWidth = lbModels->sizeHintForColumn(0) + 2 * lbModels->frameWidth() + 4;
+  lbModels->setMinimumWidth(std::clamp(rowWidth, 145, 600));
+  layout()->activate();
+  resize(163, 253);
   lbModels->setCurrentRow(0);
   lbModels->setFocus();
   CentreOnScreen(*this);

@@ -2,6 +2,7 @@
 // line, the object list and the view.
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -112,6 +113,31 @@ class MainwindowTest : public QObject {
     QStringList items;
     for (QAction* item : Find<QMenu>(window, "pmScreenshot")->actions()) items << item->text();
     QCOMPARE(items, QStringList({"Normal size", "128x128"}));
+  }
+
+  void screenshotButtonOpensItsMenu_data() {
+    QTest::addColumn<bool>("rightClick");
+    QTest::addRow("click") << false;
+    QTest::addRow("context menu") << true;
+  }
+
+  void screenshotButtonOpensItsMenu() {
+    QFETCH(bool, rightClick);
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* button = Find<QPushButton>(window, "btnScreen");
+    auto* menu = Find<QMenu>(window, "pmScreenshot");
+    if (rightClick) {
+      const QPoint at = button->rect().center();
+      QContextMenuEvent request(QContextMenuEvent::Mouse, at, button->mapToGlobal(at));
+      QCoreApplication::sendEvent(button, &request);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(menu->isVisible());
+    menu->hide();
   }
 
   void openDialogAcceptsExistingArchivesOnly() {
