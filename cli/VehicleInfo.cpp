@@ -1,0 +1,88 @@
+#include "cli/VehicleInfo.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <set>
+
+#include "cli/VehicleLoad.h"
+#include "load/ObjectList.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+Json Vector(const Vec3& v) { return Json::array({Decimal(v[0]), Decimal(v[1]), Decimal(v[2])}); }
+
+// [[min x, min y, min z], [max x, max y, max z]] of the stored positions, or null.
+Json Bounds(const CMesh& mesh) {
+  if (mesh.Vertices.Empty()) return nullptr;
+  Vec3 low = mesh.Vertices.Unchecked(0).Position;
+  Vec3 high = low;
+  for (const CVertex& vertex : mesh.Vertices) {
+    for (size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], vertex.Position[k]);
+      high[k] = std::max(high[k], vertex.Position[k]);
+    }
+  }
+  return Json::array({Vector(low), Vector(high)});
+}
+
+Json MeshJson(const CMesh& mesh) {
+  std::set<int32_t> materials;
+  for (const CFace& face : mesh.Faces) materials.insert(face.Material);
+  const CTransformation& placement = mesh.Transformation;
+  return Json{{"name", mesh.Name},
+              {"vertices", mesh.Vertices.Count()},
+              {"faces", mesh.Faces.Count()},
+              {"checked", IsCheckedInitially(mesh.Name)},
+              {"bounds", Bounds(mesh)},
+              {"translation", Vector(placement.Translation)},
+              {"angle", Decimal(placement.Angle)},
+              {"axis", placement.Axis},
+              {"materials", materials}};
+}
+
+Json MaterialJson(const CMaterial& material, const std::string& textureEntry) {
+  Json paintjobs = Json::array();
+  for (const std::string& name : material.PaintjobNames) paintjobs.push_back(name);
+  Json colour = Json::array();
+  for (const float channel : material.Colour1) colour.push_back(Decimal(channel));
+  return Json{{"name", material.Name},
+              {"texture_name", material.TextureName},
+              {"paintjob_names", paintjobs},
+              {"texture_entry", textureEntry.empty() ? Json(nullptr) : Json(textureEntry)},
+              {"colour", colour}};
+}
+
+}  // namespace
+
+double Decimal(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text - 1, value);
+  *result.ptr = '\0';
+  return std::strtod(text, nullptr);
+}
+
+Json VehicleInfoJson(const VehicleFacts& facts) {
+  const C3DModel& model = facts.Model;
+  const LoadReport& report = facts.Report;
+  Json meshes = Json::array();
+  for (const CMesh& mesh : model.Meshes) meshes.push_back(MeshJson(mesh));
+  Json materials = Json::array();
+  for (int i = 0; i < model.Materials.Count(); ++i) {
+    const auto at = static_cast<size_t>(i);
+    const std::string entry = at < facts.TextureEntries.size() ? facts.TextureEntries[at] : "";
+    materials.push_back(MaterialJson(model.Materials.Unchecked(i), entry));
+  }
+  return Json{{"models", report.Models},
+              {"model", report.ModelName},
+              {"polygons", facts.Polygons},
+              {"paintjobs", PaintjobCount(model)},
+              {"trailer", report.TrailerLoaded},
+              {"dashboard_entry",
+               report.DashboardEntry.empty() ? Json(nullptr) : Json(report.DashboardEntry)},
+              {"transform_entries", report.TransformEntries},
+              {"meshes", meshes},
+              {"materials", materials}};
+}

@@ -1,0 +1,73 @@
+#include "cli/VehicleLoad.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/Errors.h"
+#include "core/Text.h"
+
+namespace {
+
+// The window only ever opens files; anything else (a directory, a pipe)
+// fails as a file that cannot be opened, before a reader could block on it.
+void RequireRegularFile(const std::string& archive) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(archive, error))
+    throw LoadFailure(archive, FileOpenError(archive).what());
+}
+
+void RequireChosenPaintjob(const std::string& archive, const C3DModel& model, int slot,
+                           const VehicleChoice& choice, const CliInteraction& ui) {
+  if (slot != 0 || choice.Paintjob == 1) return;
+  const int count = PaintjobCount(model);
+  if (ui.PaintjobRequests.empty() || choice.Paintjob > count) {
+    throw LoadFailure(archive, "Paintjob " + std::to_string(choice.Paintjob) +
+                                   " is not offered (the vehicle offers " +
+                                   std::to_string(std::max(count, 1)) + ")");
+  }
+}
+
+}  // namespace
+
+CliInteraction::CliInteraction(const VehicleChoice& choice)
+    : wantedModel_(AsciiLower(choice.Model)) {
+  TrailerAnswer = choice.Trailer;
+  PaintjobChoice = choice.Paintjob - 1;
+}
+
+int CliInteraction::ChooseModel(const std::vector<std::string>& rows) {
+  ScriptedInteraction::ChooseModel(rows);
+  if (wantedModel_.empty()) return 0;
+  const std::string wantedRow = "geometry/" + wantedModel_ + ".pkg";
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] == wantedRow) return static_cast<int>(i);
+  throw KarveloError("No model \"" + wantedModel_ + "\" in archive");
+}
+
+LoadedVehicle LoadVehicle(const std::string& archive, C3DModel& model, int slot,
+                          const VehicleChoice& choice, ViewerState& state, CliInteraction& ui,
+                          LoadHost& host) {
+  RequireRegularFile(archive);
+  state.ArchivePath = archive;
+  LoadedVehicle loaded;
+  const size_t messagesBefore = ui.Messages.size();
+  try {
+    loaded.Polygons = LoadModel(model, slot, state, ui, host, &loaded.Report);
+  } catch (const std::exception& error) {
+    throw LoadFailure(archive, error.what());
+  }
+  // Geometry was found exactly when the load named the model; otherwise its
+  // last message says why not.
+  if (loaded.Report.ModelName.empty()) {
+    const bool told = ui.Messages.size() > messagesBefore;
+    throw LoadFailure(archive, told ? ui.Messages.back() : kNoPkgMessage);
+  }
+  if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
+    throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
+  RequireChosenPaintjob(archive, model, slot, choice, ui);
+  return loaded;
+}
+
+int PaintjobCount(const C3DModel& model) {
+  return model.Materials.Empty() ? 0 : model.Materials[0].PaintjobNames.Count();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The viewer's load of one archive into one model slot, answered from the
+// command line, with failures turned into one reason.
+
+#include <stdexcept>
+#include <string>
+
+#include "core/ScriptedInteraction.h"
+#include "load/LoadSequence.h"
+
+// Nothing was loaded; what() is the viewer's own message. Exit status 1.
+class LoadFailure : public std::runtime_error {
+ public:
+  LoadFailure(const std::string& archive, const std::string& reason)
+      : std::runtime_error(reason), Archive(archive) {}
+  std::string Archive;
+};
+
+// The answers a person would give in the window's dialogs.
+struct VehicleChoice {
+  std::string Model;     // a model name as "Select model" lists it without "geometry/" and ".pkg";
+                         // empty: the first
+  bool Trailer = false;  // "Do you want to load trailer?"
+  int Paintjob = 1;      // 1-based
+};
+
+// Answers from a VehicleChoice; a model that the archive lacks ends the load.
+class CliInteraction : public ScriptedInteraction {
+ public:
+  explicit CliInteraction(const VehicleChoice& choice);
+  int ChooseModel(const std::vector<std::string>& rows) override;
+
+ private:
+  std::string wantedModel_;
+};
+
+struct LoadedVehicle {
+  int Polygons = 0;
+  LoadReport Report;
+};
+
+// Loads `archive` into `model` as the window does. Throws LoadFailure when
+// the file is not a readable regular file, when the load shows the refusal
+// or "No PKG in archive", when a lower layer raises an error, or when the
+// archive lacks the chosen model or paintjob. A model without faces loads.
+LoadedVehicle LoadVehicle(const std::string& archive, C3DModel& model, int slot,
+                          const VehicleChoice& choice, ViewerState& state, CliInteraction& ui,
+                          LoadHost& host);
+
+// The paintjob count the vehicle offers: the first material's paintjob names.
+int PaintjobCount(const C3DModel& model);

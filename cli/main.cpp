@@ -1,0 +1,67 @@
+// karvelo-cli: inspect and render vehicle archives without a window.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/Diagnostics.h"
+#include "cli/Options.h"
+#include "cli/VehicleLoad.h"
+
+namespace {
+
+struct Command {
+  const char* Name;
+  int (*Run)(CommandArguments);
+  const char* Summary;
+};
+
+const Command kCommands[] = {
+    {"info", RunInfo, "what a load of the archive finds (--json for JSON)"},
+    {"render", RunRender, "draw the vehicle into a PNG, JPEG or BMP picture"},
+    {"thumbnails", RunThumbnails, "one framed PNG picture per archive"},
+};
+
+void PrintOverview(FILE* out) {
+  std::fprintf(out, "Usage: %s COMMAND [options]\n\nCommands:\n", kToolName);
+  for (const Command& command : kCommands)
+    std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
+  std::fprintf(out, "\n'%s COMMAND --help' lists the options of a command.\n", kToolName);
+}
+
+int RunCommand(const Command& command, CommandArguments arguments) {
+  try {
+    return command.Run(arguments);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "%s %s: %s\nTry '%s %s --help'.\n", kToolName, command.Name, error.what(),
+                 kToolName, command.Name);
+    return kBadUsage;
+  } catch (const LoadFailure& failure) {
+    std::fprintf(stderr, "%s: %s: %s\n", kToolName, failure.Archive.c_str(), failure.what());
+    return kFailed;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", kToolName, error.what());
+    return kFailed;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.empty()) {
+    PrintOverview(stderr);
+    return kBadUsage;
+  }
+  if (arguments[0] == "--help" || arguments[0] == "-h") {
+    PrintOverview(stdout);
+    return kSuccess;
+  }
+  for (const Command& command : kCommands)
+    if (arguments[0] == command.Name)
+      return RunCommand(command, CommandArguments(arguments).subspan(1));
+  std::fprintf(stderr, "%s: unknown command \"%s\"\n\n", kToolName, arguments[0].c_str());
+  PrintOverview(stderr);
+  return kBadUsage;
+}
