@@ -1,6 +1,7 @@
 #include "load/LoadSequence.h"
 
 #include "archive/Zipviewer.h"
+#include "core/Errors.h"
 #include "core/Text.h"
 #include "load/ModelDiscovery.h"
 #include "load/TransformStage.h"
@@ -72,8 +73,18 @@ class Loader {
   void ImportGeometry(CMemoryStream& geometry) {
     model_.ClearMaterials();
     model_.ClearMeshes();
-    ImportPKG(geometry, model_, "H", 0, true);
+    Import(geometry, "geometry/" + modelName_ + ".pkg");
     Debug("DEBUG: Geometry import OK");
+  }
+
+  // The slot no longer holds its previous model when an import fails, so the
+  // message names the file that could not be taken in, then the reason.
+  void Import(CMemoryStream& geometry, const std::string& entryName) {
+    try {
+      ImportPKG(geometry, model_, "H", 0, true);
+    } catch (const KarveloError& error) {
+      throw KarveloError("Cannot load " + entryName + ": " + error.what());
+    }
   }
 
   void ApplyVehicleTransforms(const CMemoryStream& transformEntries) {
@@ -90,7 +101,7 @@ class Loader {
     const StreamPtr trailer = ExtractPkgEntry(archive, "geometry/" + modelName_ + "_trailer.pkg");
     if (!trailer || !ui_.AskYesNo(kTrailerQuestion)) return;
 
-    ImportPKG(*trailer, model_, "H", 0, true);
+    Import(*trailer, "geometry/" + modelName_ + "_trailer.pkg");
     modelName_ += "_trailer";
     const TransformStageResult stage =
         ApplyTransforms(model_, firstTrailerMesh_, modelName_, transformEntries, true);

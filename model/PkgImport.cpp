@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "core/Text.h"
 
@@ -87,12 +88,61 @@ std::unique_ptr<CMesh> MakeMesh(const std::string& name, const CPKGFileData_HKLV
   return mesh;
 }
 
+using GeometryBlock = std::pair<std::string, const CPKGFileData_HKLVL*>;
+
+// The geometry blocks an import takes, in file order.
+std::vector<GeometryBlock> SelectGeometry(const CPKG& pkg, const std::string& nameFilter,
+                                          int maxMeshes) {
+  std::vector<GeometryBlock> blocks;
+  for (const CPKGFile& file : pkg.Files) {
+    if (!file.Data || file.Data->Kind != kPkgGeometry) continue;
+    std::string name = file.Name.Text();
+    if (!nameFilter.empty() && !Contains(name, nameFilter)) continue;
+    if (maxMeshes > 0 && blocks.size() >= static_cast<size_t>(maxMeshes)) break;
+    blocks.emplace_back(std::move(name), static_cast<const CPKGFileData_HKLVL*>(file.Data.get()));
+  }
+  return blocks;
+}
+
+void CheckLimit(const char* what, int64_t total, int limit) {
+  if (total <= limit) return;
+  throw PkgLimitError("Too many " + std::string(what) + ": the model would have " +
+                      std::to_string(total) + ", the viewer takes at most " +
+                      std::to_string(limit) + ".");
+}
+
+void CheckImportLimits(const C3DModel& model, const std::vector<GeometryBlock>& blocks) {
+  int64_t meshes = model.Meshes.Count() + static_cast<int64_t>(blocks.size());
+  int64_t faces = 0;
+  int64_t vertices = 0;
+  for (const CMesh& mesh : model.Meshes) {
+    faces += mesh.Faces.Count();
+    vertices += mesh.Vertices.Count();
+  }
+  for (const auto& block : blocks) {
+    for (const CPKGSection& section : block.second->Sections) {
+      for (const CPKGStrip& strip : section.Strips) {
+        faces += strip.Indices.Count() / 3;
+        vertices += strip.Vertices.Count();
+      }
+    }
+  }
+  CheckLimit("objects", meshes, kMaxImportedMeshes);
+  CheckLimit("faces", faces, kMaxImportedFaces);
+  CheckLimit("vertices", vertices, kMaxImportedVertices);
+}
+
 }  // namespace
 
 void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFilter, int maxMeshes,
                bool collectPaintjobs) {
+  if (stream.Remaining() > kMaxPkgBytes) {
+    throw PkgLimitError("The geometry file has " + std::to_string(stream.Remaining()) +
+                        " bytes, the viewer reads at most " + std::to_string(kMaxPkgBytes) + ".");
+  }
   CPKG pkg;
   pkg.Read(stream);  // a file read in part simply has fewer blocks
+  CheckImportLimits(model, SelectGeometry(pkg, nameFilter, maxMeshes));
   const MaterialMap materialMap = ImportShaders(pkg, model, collectPaintjobs);
   if (!materialMap.empty()) ImportGeometry(pkg, model, materialMap, nameFilter, maxMeshes);
 }
@@ -137,13 +187,6 @@ MaterialMap ImportShaders(const CPKG& pkg, C3DModel& model, bool collectPaintjob
 
 void ImportGeometry(const CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
                     const std::string& nameFilter, int maxMeshes) {
-  const int startCount = model.Meshes.Count();
-  for (const CPKGFile& file : pkg.Files) {
-    if (!file.Data || file.Data->Kind != kPkgGeometry) continue;
-    const std::string name = file.Name.Text();
-    if (!nameFilter.empty() && !Contains(name, nameFilter)) continue;
-    if (maxMeshes > 0 && model.Meshes.Count() - startCount >= maxMeshes) return;
-    model.Meshes.Add(
-        MakeMesh(name, static_cast<const CPKGFileData_HKLVL&>(*file.Data), materialMap));
-  }
+  for (const auto& [name, geometry] : SelectGeometry(pkg, nameFilter, maxMeshes))
+    model.Meshes.Add(MakeMesh(name, *geometry, materialMap));
 }

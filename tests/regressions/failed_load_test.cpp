@@ -1,0 +1,76 @@
+// What a load leaves when the geometry cannot be taken in. The slot was
+// emptied for the new model by then, so the message names the file and the
+// reason, and the next load works as usual.
+#include <gtest/gtest.h>
+
+#include "BigPkg.h"
+#include "RecordingHost.h"
+#include "TempDir.h"
+#include "core/Errors.h"
+#include "core/ScriptedInteraction.h"
+#include "model/PkgImport.h"
+
+namespace {
+
+class FailedLoad : public testing::Test {
+ protected:
+  int Load(const std::vector<ZipEntrySpec>& entries) {
+    WriteZipFile(dir_.File("vehicle.ar"), entries);
+    state_.ArchivePath = dir_.File("vehicle.ar");
+    return LoadModel(model_, 0, state_, ui_, host_);
+  }
+
+  // The load fails with exactly this message, and busy has ended.
+  void ExpectFailure(const std::vector<ZipEntrySpec>& entries, const std::string& message) {
+    try {
+      Load(entries);
+      ADD_FAILURE() << "no error";
+    } catch (const KarveloError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+    EXPECT_FALSE(host_.Busy);
+  }
+
+  TempDir dir_;
+  ViewerState state_;
+  ScriptedInteraction ui_;
+  RecordingHost host_;
+  C3DModel model_;
+};
+
+std::vector<uint8_t> UnknownShader() {
+  CPKG pkg;
+  AddShaders(pkg, 1, 1, {"body"});
+  AddStrip(AddSection(AddGeometry(pkg, "BODY_H"), -1), QuadVertices(), {0, 1, 2});
+  return PkgBytes(pkg);
+}
+
+TEST_F(FailedLoad, NamesTheGeometryAndTheReason) {
+  ExpectFailure({{"geometry/van.pkg", UnknownShader()}},
+                "Cannot load geometry/van.pkg: Geometry block \"BODY_H\" refers to shader -1, "
+                "which does not exist.");
+}
+
+TEST_F(FailedLoad, OverALimitNamesTheLimitAndTheNextLoadWorks) {
+  ExpectFailure({{"geometry/van.pkg", ManyObjects(kMaxImportedMeshes + 1)}},
+                "Cannot load geometry/van.pkg: Too many objects: the model would have " +
+                    std::to_string(kMaxImportedMeshes + 1) + ", the viewer takes at most " +
+                    std::to_string(kMaxImportedMeshes) + ".");
+  EXPECT_EQ(model_.Meshes.Count(), 0);
+
+  EXPECT_EQ(Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}}), 2);
+  EXPECT_EQ(model_.Meshes.Count(), 1);
+}
+
+TEST_F(FailedLoad, ATrailerOverALimitLeavesTheVehicle) {
+  ui_.TrailerAnswer = true;
+  ExpectFailure({{"geometry/van.pkg", QuadPkg({"BODY_H"})},
+                 {"geometry/van_trailer.pkg", ManyObjects(kMaxImportedMeshes)}},
+                "Cannot load geometry/van_trailer.pkg: Too many objects: the model would have " +
+                    std::to_string(kMaxImportedMeshes + 1) + ", the viewer takes at most " +
+                    std::to_string(kMaxImportedMeshes) + ".");
+  ASSERT_EQ(model_.Meshes.Count(), 1);
+  EXPECT_EQ(model_.Meshes[0].Name, "BODY_H");
+}
+
+}  // namespace
