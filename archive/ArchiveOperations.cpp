@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -22,7 +23,9 @@ struct ZipFileCloser {
 
 // The uncompressed bytes of entry `index`, or nothing when the entry is
 // larger than kMaxEntrySize or its data is damaged (bad CRC, bad deflate
-// data, a size that does not match).
+// data, a size that does not match). The buffer grows with the data that
+// arrives: the size in the directory only caps it, so a few bytes that claim
+// a large entry cost no more than they hold.
 StreamPtr ReadEntry(zip_t* archive, zip_uint64_t index) {
   zip_stat_t stat;
   zip_stat_init(&stat);
@@ -31,9 +34,12 @@ StreamPtr ReadEntry(zip_t* archive, zip_uint64_t index) {
   std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
   if (!file) return nullptr;
 
-  std::vector<uint8_t> bytes(static_cast<size_t>(stat.size));
+  constexpr size_t kFirstChunk = 64 * 1024;
+  const auto size = static_cast<size_t>(stat.size);
+  std::vector<uint8_t> bytes;
   size_t total = 0;
-  while (total < bytes.size()) {
+  while (total < size) {
+    if (total == bytes.size()) bytes.resize(std::min(size, std::max(2 * total, kFirstChunk)));
     const zip_int64_t got = zip_fread(file.get(), bytes.data() + total, bytes.size() - total);
     if (got <= 0) return nullptr;
     total += static_cast<size_t>(got);

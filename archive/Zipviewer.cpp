@@ -123,6 +123,11 @@ bool TMyZIP::Extract(const MaskList& masks, CMemoryStream* destination, MaskKind
     uint32_t newOffset;
   };
   std::vector<Copied> copied;
+  // Entries of a sound archive do not overlap, so their copies together never
+  // take more than the archive's size. Directory records that share or
+  // overlap data could otherwise turn a small file into gigabytes of copies:
+  // past that size they count as damaged.
+  uint64_t copiedBytes = 0;
   for (size_t i = 0; i < headers_.size(); ++i) {
     const TZipFileHeader& header = headers_[i];
     if (!maskSet.Matches(header.FileName)) continue;
@@ -134,6 +139,8 @@ bool TMyZIP::Extract(const MaskList& masks, CMemoryStream* destination, MaskKind
                                uint64_t{header.CompressedSize};
     // An entry whose data runs past the end of the file is damaged: leave it out.
     if (header.LocalHeaderOffset + entrySize > source->Size()) continue;
+    if (copiedBytes + entrySize > source->Size()) continue;
+    copiedBytes += entrySize;
     const uint64_t newOffset = destination->Position();
     if (newOffset + entrySize > 0xFFFFFFFFu) break;  // would need ZIP64
     destination->Write(source->ReadRange(header.LocalHeaderOffset, entrySize));
