@@ -1,6 +1,6 @@
 // Frames per second of the immediate-mode renderer, offscreen at 800 x 600:
 // a generated model of 259,200 triangles, lit and textured with one
-// 256 x 256 picture.
+// 256 x 256 picture, and the demo van with its trailer as the window loads it.
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -8,6 +8,10 @@
 #include <cmath>
 #include <memory>
 
+#include "core/ScriptedInteraction.h"
+#include "demo/VanModel.h"
+#include "load/LoadSequence.h"
+#include "load/TextureStage.h"
 #include "render/CameraControl.h"
 #include "render/EglContext.h"
 #include "render/Opengl.h"
@@ -101,8 +105,63 @@ void BM_PaintLitTexturedFrame(benchmark::State& state) {
       triangles * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Loads like the window: textures go straight into the renderer's store.
+class DemoHost : public LoadHost {
+ public:
+  DemoHost(COpenGL& renderer, ViewerState& state, UserInteraction& ui)
+      : renderer_(renderer), state_(state), ui_(ui) {}
+  void BeginBusy() override {}
+  void EndBusy() override {}
+  void SetCameraRotY(float degrees) override { renderer_.RotY = degrees; }
+  void SetDepthTest(bool enabled) override { enabled ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); }
+  void LoadTextures(C3DModel& model, int slot) override {
+    LoadModelTextures(model, slot, state_.ArchivePath, state_, ui_, renderer_);
+  }
+
+ private:
+  COpenGL& renderer_;
+  ViewerState& state_;
+  UserInteraction& ui_;
+};
+
+void BM_PaintDemoVan(benchmark::State& state) {
+  std::unique_ptr<CEglContext> context;
+  try {
+    context = std::make_unique<CEglContext>(kWidth, kHeight);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  COpenGL renderer;
+  renderer.InitGL();
+  renderer.Resize(kWidth, kHeight);
+  ResetView(renderer);
+  ApplyViewSettings(renderer, {.Light = true});
+
+  const std::string path = "/tmp/karvelo-bench-van.ar";
+  WriteZipFile(path, DemoVanEntries());
+  ViewerState viewer;
+  viewer.ArchivePath = path;
+  ScriptedInteraction ui;
+  ui.TrailerAnswer = true;
+  DemoHost host(renderer, viewer, ui);
+  C3DModel vehicle;
+  LoadModel(vehicle, 0, viewer, ui, host);
+  const C3DModel background;
+  const MeshFlags visible(static_cast<size_t>(vehicle.Meshes.Count()), 1);
+  const MeshFlags selected(visible.size(), 0);
+  for (auto _ : state) {
+    PaintScene(renderer, vehicle, background, {}, visible, selected);
+    glFinish();
+  }
+  state.counters["triangles"] = vehicle.PolygonCount();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // llvmpipe rasterises on its own threads, so only wall-clock time is meaningful.
 BENCHMARK(BM_PaintLitTexturedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_PaintDemoVan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 

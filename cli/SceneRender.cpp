@@ -2,8 +2,8 @@
 
 #include "cli/Diagnostics.h"
 #include "cli/FitCamera.h"
-#include "cli/TexturesDirectory.h"
 #include "cli/ViewLoadHost.h"
+#include "load/TextureDirectories.h"
 #include "load/ObjectList.h"
 #include "render/CameraControl.h"
 #include "render/EglContext.h"
@@ -70,8 +70,11 @@ CImage RenderScene(const RenderSettings& settings) {
   ViewLoadHost host(renderer, state, ui);
   LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, state, ui, host);
   renderer.ResetIndexReport(0);
-  if (!settings.TexturesDir.empty())
-    LoadVehicleTexturesDirectory(vehicle, settings.TexturesDir, settings.Night, renderer, ui);
+  if (!settings.TexturesDir.empty()) {
+    NameTexturesForDirectory(vehicle);
+    ReloadDirectoryTextures(vehicle, WithTrailingSeparator(settings.TexturesDir), settings.Night,
+                            renderer, ui);
+  }
   ApplyControls(renderer, settings);
 
   const MeshFlags visible = InitialChecks(vehicle);

@@ -56,6 +56,21 @@ void LoadTexturesFromDirectories(const std::vector<std::string>& names,
   }
 }
 
+void NameTexturesForDirectory(C3DModel& vehicle) {
+  for (CMaterial& material : vehicle.Materials)
+    material.TextureName = TextureNameForDirectory(material.TextureName);
+}
+
+void ReloadDirectoryTextures(const C3DModel& vehicle, const std::string& directory, bool night,
+                             TextureStore& store, UserInteraction& ui) {
+  const std::vector<std::string> directories = {directory};
+  std::vector<std::string> names = vehicle.TextureNameList();
+  LoadTexturesFromDirectories(names, directories, 0, store, ui);
+  if (!night) return;
+  for (std::string& name : names) name += "_ni";
+  LoadTexturesFromDirectories(names, directories, 0, store, ui);
+}
+
 std::string WithTrailingSeparator(const std::string& directory) {
   const char separator = static_cast<char>(fs::path::preferred_separator);
   if (!directory.empty() && directory.back() == separator) return directory;

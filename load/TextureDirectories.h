@@ -6,6 +6,7 @@
 
 #include "core/UserInteraction.h"
 #include "load/TextureStore.h"
+#include "model/Uni3d.h"
 
 inline constexpr const char* kPaintjobFirstMessage =
     "You have to choose \"Colour 1\" in Paintjobs first.";
@@ -19,6 +20,14 @@ inline constexpr const char* kPaintjobFirstMessage =
 void LoadTexturesFromDirectories(const std::vector<std::string>& names,
                                  const std::vector<std::string>& directories, int slot,
                                  TextureStore& store, UserInteraction& ui);
+
+// Names every material's texture as a textures directory spells it.
+void NameTexturesForDirectory(C3DModel& vehicle);
+
+// The vehicle's textures from the directory into slot 0, then, with night,
+// the "_ni" pictures over them. Missing files leave the store as it was.
+void ReloadDirectoryTextures(const C3DModel& vehicle, const std::string& directory, bool night,
+                             TextureStore& store, UserInteraction& ui);
 
 // A directory path that ends in the platform's separator.
 std::string WithTrailingSeparator(const std::string& directory);
