@@ -1,0 +1,154 @@
+// Writes the seed corpora of the fuzz targets, one directory per target,
+// from the demo vehicle and the test fixtures: karvelo-fuzz-seeds DIRECTORY
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "VehicleFixtures.h"
+#include "archive/Zipviewer.h"
+#include "core/Text.h"
+#include "demo/DemoTextures.h"
+#include "demo/ImageWriters.h"
+#include "demo/VanModel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+class SeedWriter {
+ public:
+  explicit SeedWriter(fs::path root) : root_(std::move(root)) {}
+  void Add(const std::string& target, const std::string& name, const Bytes& bytes) {
+    fs::create_directories(root_ / target);
+    WriteBytesFile((root_ / target / name).string(), bytes);
+  }
+
+ private:
+  fs::path root_;
+};
+
+// A load target input: the script byte, then the archive.
+Bytes Scripted(uint8_t script, const Bytes& archive) {
+  Bytes input{script};
+  input.insert(input.end(), archive.begin(), archive.end());
+  return input;
+}
+
+std::string FileNameOf(const std::string& entry) { return entry.substr(entry.rfind('/') + 1); }
+
+CImage Checks() {
+  return Paint(6, 5, [](uint32_t x, uint32_t y) -> Rgba {
+    return (x + y) % 2 ? Rgba{200, 30, 30, 255} : Rgba{20, 20, 220, 128};
+  });
+}
+
+// A quad model whose one material finds its texture in each format.
+std::vector<ZipEntrySpec> TexturedQuad(const std::string& entry, const Bytes& picture) {
+  return {{"geometry/box.pkg", QuadPkg({"BOX_H"}, {"paint"})}, {entry, picture}};
+}
+
+std::vector<std::pair<std::string, std::vector<ZipEntrySpec>>> Archives() {
+  const char* dashText = "dashpos 0 1 2\nwheelpos 0.1 0.2 0.3\r\nspeedrotmin 1.5\n";
+  return {
+      {"van.ar", DemoVanEntries()},
+      {"trailer.ar",
+       {{"geometry/van.pkg", QuadPkg({"BODY_H", "HITCH_H"})},
+        {"geometry/van_trailer.pkg", QuadPkg({"BOX_H", "TRAILER_HITCH_H"}, {"box"})},
+        {"geometry/van_HITCH.mtx", MtxBytes({1, 2, 3})},
+        {"geometry/van_trailer_TRAILER_HITCH.mtx", MtxBytes({0, 5, 0}), false}}},
+      {"dashboard.ar",
+       {{"geometry/car_dash.pkg", QuadPkg({"dash_H", "wheel_H", "speed_H"})},
+        {"tune/car_dash.asNode", BytesOf(dashText)}}},
+      {"paintjobs.ar",
+       {{"geometry/car.pkg", QuadPkg({"BODY_H"}, {"red", "blue"}, 2)},
+        {"texture/blue.tex", WriteTex(Checks(), 18)}}},
+      {"two-models.ar",
+       {{"geometry/a.pkg", QuadPkg({"A_H"})}, {"geometry/b.pkg", QuadPkg({"B_H"}), false}}},
+      {"tex.ar", TexturedQuad("texture/paint.tex", WriteTex(Checks(), 1))},
+      {"tga.ar", TexturedQuad("texture/paint-0001.tga", WriteTga(Checks(), {32, true, "id"}))},
+      {"jpeg.ar", TexturedQuad("jpg/paint.jpg", WriteJpeg(Checks()))},
+  };
+}
+
+void AddArchives(SeedWriter& seeds) {
+  for (const auto& [name, entries] : Archives()) {
+    const Bytes archive = WriteZip(entries, name == "two-models.ar" ? "a comment" : "");
+    seeds.Add("zip_directory", name, archive);
+    seeds.Add("load", name, Scripted(0x01, archive));
+    // What the load hands to libzip is a sub-archive that the reader built.
+    TMyZIP reader;
+    reader.OpenBytes(std::make_shared<const Bytes>(archive));
+    seeds.Add("zip_extract", name, BuildSubArchive(reader, {"*"})->Bytes());
+  }
+  // The demo van once more, with the trailer declined and the second paintjob.
+  seeds.Add("load", "van-second-paintjob.ar", Scripted(0x10, WriteZip(DemoVanEntries())));
+}
+
+void AddEntries(SeedWriter& seeds) {
+  for (const ZipEntrySpec& entry : DemoVanEntries()) {
+    const std::string name = AsciiLower(entry.Name);
+    const std::string file = FileNameOf(name);
+    if (EndsWith(name, ".pkg")) seeds.Add("pkg_import", file, entry.Data);
+    if (EndsWith(name, ".asnode")) seeds.Add("dashboard", file, entry.Data);
+    if (EndsWith(name, ".tex")) seeds.Add("tex", file, entry.Data);
+    if (EndsWith(name, ".tga")) seeds.Add("tga", file, entry.Data);
+    if (EndsWith(name, ".jpg")) seeds.Add("jpeg", file, entry.Data);
+  }
+}
+
+void AddPkgFiles(SeedWriter& seeds) {
+  seeds.Add("pkg_import", "quads.pkg", QuadPkg({"BODY_H", "WHEEL_L"}, {"a", "b", "c", "d"}, 2));
+  CPKG pkg;
+  AddShaders(pkg, 0x81, 1, {"bytes"});
+  AddStrip(AddSection(AddGeometry(pkg, "POS_H", kVertexPosition), 0), QuadVertices(), {0, 1, 2});
+  AddFile(pkg, "offset", std::make_unique<CPKGFileData_Offset>());
+  auto xrefs = std::make_unique<CPKGFileData_Xref>();
+  xrefs->Items.Emplace().Name = {'x', 'r', 'e', 'f'};
+  AddFile(pkg, "xrefs", std::move(xrefs));
+  seeds.Add("pkg_import", "blocks.pkg", PkgBytes(pkg));
+}
+
+void AddPictures(SeedWriter& seeds) {
+  for (const uint16_t type : {1, 14, 18, 3}) {
+    seeds.Add("tex", "type" + std::to_string(type) + ".tex", WriteTex(Checks(), type));
+  }
+  for (const uint8_t bits : {24, 32}) {
+    for (const bool runLength : {false, true}) {
+      seeds.Add("tga", std::to_string(bits) + (runLength ? "-rle" : "") + ".tga",
+                WriteTga(Checks(), {bits, runLength, "x"}));
+    }
+  }
+  seeds.Add("jpeg", "q50.jpg", WriteJpeg(Checks(), 50));
+  seeds.Add("jpeg", "q100.jpg", WriteJpeg(Checks(), 100));
+  const char* every =
+      "dashpos 1 2 3\nroofpos 1 2 3\nwheelpos 1 2 3\nwheelfact 0.5\n"
+      "wheelpivotoffset 1 2 3\ndmgoffset 1 2 3\ndmgpivotoffset 1 2 3\n"
+      "damagerotmin 0.1\ndamagerotmax 0.2\nspeedoffset 1 2 3\n"
+      "speedpivotoffset 1 2 3\nspeedrotmin 0.1\nspeedrotmax 0.2\n"
+      "tachoffset 1 2 3\ntachpivotoffset 1 2 3\nrpmrotmin 0.1\n"
+      "rpmrotmax 0.2\ngearpivotoffset\t1\t2\t3\r\n";
+  seeds.Add("dashboard", "every-key.asNode", BytesOf(every));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    return 2;
+  }
+  try {
+    SeedWriter seeds(argv[1]);
+    AddArchives(seeds);
+    AddEntries(seeds);
+    AddPkgFiles(seeds);
+    AddPictures(seeds);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
