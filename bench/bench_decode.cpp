@@ -19,7 +19,7 @@ CImage Picture() {
     for (uint32_t x = 0; x < kSide; ++x) {
       uint8_t* p = &image.Pixels[(size_t{y} * kSide + x) * 4];
       p[0] = static_cast<uint8_t>((x / 64) * 16);
-      p[1] = static_cast<uint8_t>((y / 64) * 16);
+      p[1] = static_cast<uint8_t>((y / 128) * 32);
       p[2] = static_cast<uint8_t>(((x / 8 + y / 8) % 2) * 128);
       p[3] = 255;
     }
