@@ -39,21 +39,24 @@ const Key kKeys[] = {
     {"gearpivotoffset", &CDashboardParams::gearpivotoffset, nullptr},
 };
 
-std::vector<std::string> SplitLines(const std::vector<uint8_t>& bytes, size_t from) {
-  std::vector<std::string> lines;
+// Hands each line to `take` with its number, from 1; CR, LF and CR LF end a
+// line. One line at a time, so that a file of many short lines costs no more
+// memory than its longest line.
+template <class Take>
+void ForEachLine(const std::vector<uint8_t>& bytes, size_t from, Take take) {
   std::string line;
+  size_t number = 0;
   for (size_t i = from; i < bytes.size(); ++i) {
     const char c = static_cast<char>(bytes[i]);
     if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
+      take(line, ++number);
       line.clear();
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
       line += c;
     }
   }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
+  if (!line.empty()) take(line, ++number);
 }
 
 // "." is the decimal point whatever the locale: parameter files are written
@@ -139,26 +142,30 @@ int FirstMeshContaining(const C3DModel& model, const std::string& word) {
   return -1;
 }
 
+// The first key found in the line sets its field from the rest of the line.
+void ReadParameterLine(const std::string& line, size_t number, CDashboardParams& params) {
+  const std::string lower = AsciiLower(line);
+  for (const Key& key : kKeys) {
+    const size_t at = lower.find(key.word);
+    if (at == std::string::npos) continue;
+    const size_t valueStart = at + std::string_view(key.word).size() + 1;
+    const std::string value = TrimControl(valueStart < line.size() ? line.substr(valueStart) : "");
+    if (key.vector)
+      params.*key.vector = ToVector(value, number, line);
+    else
+      params.*key.angle = ToDegrees(value, number, line);
+    return;
+  }
+}
+
 }  // namespace
 
 void ReadDashboardParams(CMemoryStream& stream, CDashboardParams& params) {
-  const std::vector<std::string> lines = SplitLines(stream.Bytes(), stream.Position());
+  const size_t from = stream.Position();
   stream.SetPosition(stream.Size());
-  for (size_t n = 0; n < lines.size(); ++n) {
-    const std::string line = TrimControl(lines[n]);
-    const std::string lower = AsciiLower(line);
-    for (const Key& key : kKeys) {
-      const size_t at = lower.find(key.word);
-      if (at == std::string::npos) continue;
-      const size_t valueStart = at + std::string_view(key.word).size() + 1;
-      const std::string value = TrimControl(valueStart < line.size() ? line.substr(valueStart) : "");
-      if (key.vector)
-        params.*key.vector = ToVector(value, n + 1, line);
-      else
-        params.*key.angle = ToDegrees(value, n + 1, line);
-      break;
-    }
-  }
+  ForEachLine(stream.Bytes(), from, [&params](const std::string& text, size_t number) {
+    ReadParameterLine(TrimControl(text), number, params);
+  });
 }
 
 void AssembleDashboard(const CDashboardParams& params, C3DModel& model) {
