@@ -81,13 +81,21 @@ std::vector<std::string> LoadModelTextures(C3DModel& model, int slot, const std:
   std::vector<std::string> taken(static_cast<size_t>(model.Materials.Count()));
   // The store has room for the first kTexturesPerSlot materials only.
   const int count = std::min(model.Materials.Count(), kTexturesPerSlot);
+  uint64_t uploadedBytes = 0;
   for (int i = 0; i < count; ++i) {
     const std::string& name = model.Materials[i].TextureName;
     for (const Candidate& candidate : kCandidates) {
       const std::string entry = candidate.prefix + name + candidate.suffix;
       const StreamPtr stream = reader.ExtractNamedEntry(entry);
       if (stream->Size() == 0) continue;
-      if (auto image = LoadImageStream(*stream, candidate.kind, &ui)) store.Upload(slot, i, *image);
+      if (uploadedBytes >= kMaxTextureBytesPerModel) {
+        ui.ShowMessage(kTextureLimitMessage);
+        return taken;
+      }
+      if (auto image = LoadImageStream(*stream, candidate.kind, &ui)) {
+        uploadedBytes += image->Pixels.size();
+        store.Upload(slot, i, *image);
+      }
       taken[static_cast<size_t>(i)] = AsciiLower(entry);
       break;
     }

@@ -1,0 +1,45 @@
+// Tiny texture entries that each claim the largest picture: the texture
+// stage stops at its total and says so.
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "VehicleFixtures.h"
+#include "core/ScriptedInteraction.h"
+#include "demo/ImageWriters.h"
+#include "load/TextureStage.h"
+#include "model/PkgImport.h"
+
+namespace {
+
+// Keeps where each picture went, not its pixels.
+class SizeStore : public TextureStore {
+ public:
+  std::vector<int> Indices;
+  void Upload(int, int index, const CImage&) override { Indices.push_back(index); }
+};
+
+TEST(TextureLimit, PicturesPastTheTotalAreNotDecoded) {
+  const std::vector<std::string> names = {"a", "b", "c", "d"};
+  // 14 bytes that decode to 8192 x 8192 white pixels: 256 MB each.
+  const std::vector<uint8_t> largest = WriteTexRaw(8192, 8192, 18, {});
+  std::vector<ZipEntrySpec> entries = {{"geometry/box.pkg", QuadPkg({"BOX_H"}, names)}};
+  for (const std::string& name : names) entries.push_back({"texture/" + name + ".tex", largest});
+  TempDir dir;
+  WriteZipFile(dir.File("box.ar"), entries);
+
+  C3DModel model;
+  CMemoryStream geometry(QuadPkg({"BOX_H"}, names));
+  ImportPKG(geometry, model, "H", 0, true);
+  ViewerState state;
+  ScriptedInteraction ui;
+  SizeStore store;
+  const std::vector<std::string> taken =
+      LoadModelTextures(model, 0, dir.File("box.ar"), state, ui, store);
+
+  static_assert(kMaxTextureBytesPerModel == 2 * kMaxImageBytes);
+  EXPECT_EQ(store.Indices, (std::vector<int>{0, 1}));
+  EXPECT_EQ(taken, (std::vector<std::string>{"texture/a.tex", "texture/b.tex", "", ""}));
+  EXPECT_EQ(ui.Messages, std::vector<std::string>{kTextureLimitMessage});
+}
+
+}  // namespace
