@@ -53,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     Import, Limits,
     testing::Values(
         OverLimit{"objects", [] { return ManyObjects(kMaxImportedMeshes); },
-                  "Too many objects: the model would have " + std::to_string(kMaxImportedMeshes + 1) +
-                      ", the viewer takes at most " + kMeshes + "."},
+                  "Too many objects: the model would have " +
+                      std::to_string(kMaxImportedMeshes + 1) + ", the viewer takes at most " +
+                      kMeshes + "."},
         OverLimit{"faces", [] { return OneStrip(3, kMaxImportedFaces); },
                   "Too many faces: the model would have " + std::to_string(kMaxImportedFaces + 1) +
                       ", the viewer takes at most " + kFaces + "."},
