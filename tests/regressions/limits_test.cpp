@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Too many vertices: the model would have " +
                       std::to_string(kMaxImportedVertices + 1) + ", the viewer takes at most " +
                       kVertices + "."},
-        OverLimit{"file size", [] { return std::vector<uint8_t>(kMaxPkgBytes + 1, 0); },
+        OverLimit{"bytes", [] { return std::vector<uint8_t>(kMaxPkgBytes + 1, 0); },
                   "The geometry file has " + std::to_string(kMaxPkgBytes + 1) +
                       " bytes, the viewer reads at most " + std::to_string(kMaxPkgBytes) + "."}));
 
