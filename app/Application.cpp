@@ -4,8 +4,8 @@
 #include <exception>
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Only the name: a display name would be appended to every window title.
   setApplicationName("Karvelo");
-  setApplicationDisplayName("Karvelo");
   errorReport_ = [](const QString& text) {
     QMessageBox::critical(activeWindow(), applicationDisplayName(), text);
   };

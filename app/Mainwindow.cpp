@@ -1,28 +1,21 @@
 #include "app/Mainwindow.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QCursor>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <exception>
 
-#include "core/Text.h"
+#include "app/ColourSwatch.h"
+#include "load/ObjectList.h"
 
 namespace {
-
-// Lamps, mirrors, sirens and the hitch start hidden; the user switches them on.
-bool ShownInitially(const std::string& meshName) {
-  const std::string name = AsciiLower(meshName);
-  for (const char* part : {"light", "_l", "_m", "_vl", "brn", "srn", "hitch"})
-    if (Contains(name, part)) return false;
-  return true;
-}
 
 bool HasPaintjobChoice(const C3DModel& model, bool dashMode) {
   return !dashMode && !model.Materials.Empty() && model.Materials[0].PaintjobNames.Count() > 1;
@@ -37,7 +30,11 @@ int RunLoadSequence(C3DModel& model, int slot, ViewerState& state, UserInteracti
 
 TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad load,
                    QWidget* parent)
-    : QWidget(parent), ui_(ui), coreLoad_(load ? std::move(load) : RunLoadSequence) {
+    : QWidget(parent),
+      Renderer(&ui),
+      CameraControl(Renderer, BackgroundModel),
+      ui_(ui),
+      coreLoad_(load ? std::move(load) : RunLoadSequence) {
   setObjectName("TFrmMain");
   setWindowTitle("Karvelo 2007.2");
   BuildControls();
@@ -47,12 +44,23 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
   connect(btnClearModel, &QPushButton::clicked, this, &TFrmMain::btnClearModelClick);
   connect(miOpenBackground, &QPushButton::clicked, this, &TFrmMain::miOpenBackgroundClick);
   connect(btnClearBg, &QPushButton::clicked, this, &TFrmMain::btnClearBgClick);
+  connect(btnSelect, &QPushButton::clicked, this, &TFrmMain::btnSelectClick);
+  connect(btnReload, &QPushButton::clicked, this, &TFrmMain::btnReloadClick);
+  connect(btnChoosePaintjob, &QPushButton::clicked, this, &TFrmMain::btnChoosePaintjobClick);
+  connect(btnReset, &QPushButton::clicked, this, &TFrmMain::btnResetClick);
   connect(btnScreen, &QPushButton::clicked, this, &TFrmMain::btnScreenClick);
   connect(btnScreen, &QPushButton::customContextMenuRequested, this, &TFrmMain::btnScreenClick);
+  connect(miNormalSize, &QAction::triggered, this, &TFrmMain::miNormalSizeClick);
+  connect(miSmall, &QAction::triggered, this, &TFrmMain::miSmallClick);
+  for (QCheckBox* box : {cbLight, cbShowAxis, cbSolid, cbDark})
+    connect(box, &QCheckBox::clicked, this, &TFrmMain::cbLightClick);
+  connect(cbNight, &QCheckBox::clicked, this, &TFrmMain::btnReloadClick);
+  connect(pnlBackground, &TColourSwatch::clicked, this, &TFrmMain::pnlBackgroundClick);
   connect(btnAbout, &QPushButton::clicked, this, &TFrmMain::AboutRequested);
-  // The drawing reads the list's check marks and highlight.
+  // The drawing reads the list's check marks and highlight, however they change.
   connect(lbObjects, &QListWidget::itemClicked, this, &TFrmMain::RepaintView);
   connect(lbObjects, &QListWidget::itemChanged, this, &TFrmMain::RepaintView);
+  connect(lbObjects, &QListWidget::itemSelectionChanged, this, &TFrmMain::RepaintView);
   connect(autoLoad, &QTimer::timeout, this, &TFrmMain::autoLoadTimer);
 
   ReadCommandLine(arguments);
@@ -78,14 +86,17 @@ void TFrmMain::ReadCommandLine(const QStringList& arguments) {
 }
 
 int TFrmMain::LoadModel(C3DModel& model, int slot) {
+  int polygons = 0;
   try {
-    return coreLoad_(model, slot, State, ui_, *this);
+    polygons = coreLoad_(model, slot, State, ui_, *this);
   } catch (const std::exception& e) {
     // An error ends the load like a refusal: nothing was loaded.
     EndBusy();
     ui_.ShowMessage(e.what());
-    return 0;
   }
+  // The slot may hold other meshes now, even after an error.
+  Renderer.ResetIndexReport(slot);
+  return polygons;
 }
 
 void TFrmMain::FillObjectList() {
@@ -96,7 +107,7 @@ void TFrmMain::FillObjectList() {
     for (const CMesh& mesh : VehicleModel.Meshes) {
       auto* item = new QListWidgetItem(QString::fromStdString(mesh.Name), lbObjects);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(ShownInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
+      item->setCheckState(IsCheckedInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
     }
   }
   if (State.DebugMode) ui_.ShowMessage("DEBUG: Model OK");
@@ -170,8 +181,6 @@ void TFrmMain::btnClearBgClick() {
   RepaintView();
 }
 
-void TFrmMain::btnScreenClick() { pmScreenshot->popup(QCursor::pos()); }
-
 void TFrmMain::BeginBusy() {
   Busy = true;
   pnlInfo->show();
@@ -182,26 +191,3 @@ void TFrmMain::EndBusy() {
   Busy = false;
   pnlInfo->hide();
 }
-
-// The renderer takes over the GL state, the camera and the texture store here.
-void TFrmMain::SetCameraRotY(float) {}
-void TFrmMain::SetDepthTest(bool) {}
-void TFrmMain::LoadTextures(C3DModel&, int) {}
-void TFrmMain::pnlOpenGLInit() {}
-
-void TFrmMain::pnlOpenGLResize(int width, int height) {
-  lblResolution->setText(QString("Resolution: %1x%2").arg(width).arg(height));
-}
-
-void TFrmMain::pnlOpenGLPaint() {
-  if (Busy) return;
-  pnlOpenGL->ClearBackground();
-}
-
-void TFrmMain::pnlOpenGLMouseDown(QMouseEvent&) { MouseDown = true; }
-
-void TFrmMain::pnlOpenGLMouseUp(QMouseEvent&) { MouseDown = false; }
-
-// Camera and background moves plug in here.
-void TFrmMain::pnlOpenGLMouseMove(QMouseEvent&) {}
-void TFrmMain::pnlOpenGLMouseWheel(QWheelEvent&) {}

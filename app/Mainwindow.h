@@ -1,8 +1,10 @@
 #pragma once
-// The main window: owns the two model slots and the view, turns the command
-// line into debug mode or an automatic load, and connects the buttons to
-// the load sequence.
+// The main window: owns the two model slots, the renderer and the view,
+// turns the command line into debug mode or an automatic load, and connects
+// the buttons to the load sequence. Its handlers live in one file per
+// concern: view and camera, textures, screenshots.
 
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -13,8 +15,12 @@
 #include "core/UserInteraction.h"
 #include "load/LoadSequence.h"
 #include "model/Uni3d.h"
+#include "render/CameraControl.h"
+#include "render/Opengl.h"
 
+class QAction;
 class QCheckBox;
+class QColorDialog;
 class QFileDialog;
 class QFrame;
 class QLabel;
@@ -22,6 +28,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTimer;
+class TColourSwatch;
 
 class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   Q_OBJECT
@@ -45,11 +52,18 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   // selected (highlighted). Meshes beyond the list have no entry.
   std::vector<uint8_t> ObjectChecks() const;
   std::vector<uint8_t> ObjectSelections() const;
+  // Writes the view as on screen, without its last column and row, and at
+  // most `limit` device pixels: JPEG when the name ends in ".jpg" in any
+  // case, BMP otherwise. A write error is shown.
+  void SaveScreenshot(const std::string& path,
+                      QSize limit = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
   C3DModel VehicleModel;
   C3DModel BackgroundModel;
-  std::string TexturesDir;
-  bool MouseDown = false;
+  COpenGL Renderer;
+  // The mouse's drag state and rules; its camera is the renderer's.
+  CCameraControl CameraControl;
+  std::string TexturesDir;  // ends in the platform's separator once chosen
   bool Busy = false;
   ViewerState State;
   // The archive of the vehicle on show; State.ArchivePath names the
@@ -71,8 +85,25 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   void btnClearModelClick();
   void miOpenBackgroundClick();
   void btnClearBgClick();
-  void btnScreenClick();
   void autoLoadTimer();
+
+  // View and camera.
+  void btnResetClick();
+  void cbLightClick();  // the one handler of cbLight, cbShowAxis, cbSolid and cbDark
+  void pnlBackgroundClick();
+
+  // Textures.
+  bool RefusedForPaintjob();
+  void btnSelectClick();
+  void btnReloadClick();
+  void btnChoosePaintjobClick();
+
+  // Screenshots.
+  void btnScreenClick();
+  void miNormalSizeClick();
+  void miSmallClick();
+  bool ChooseScreenshotPath(std::string& path);
+  void SetViewClientSize(const QSize& size);
 
   void BeginBusy() override;
   void EndBusy() override;
@@ -102,12 +133,16 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   QPushButton* btnReset;
   QPushButton* btnScreen;
   QMenu* pmScreenshot;
+  QAction* miNormalSize;
+  QAction* miSmall;
+  QFileDialog* sdJPG;
   QCheckBox* cbLight;
   QCheckBox* cbShowAxis;
   QCheckBox* cbNight;
   QCheckBox* cbDark;
   QCheckBox* cbSolid;
-  QFrame* pnlBackground;
+  TColourSwatch* pnlBackground;
+  QColorDialog* cdColor;
   QPushButton* btnAbout;
   QListWidget* lbObjects;
   QFrame* pnlView;

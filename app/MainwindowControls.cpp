@@ -2,6 +2,7 @@
 // column of controls at the right edge, the help line at the bottom.
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/ColourSwatch.h"
 #include "app/Mainwindow.h"
+#include "render/ScenePainter.h"
 
 namespace {
 
@@ -60,8 +63,8 @@ void TFrmMain::BuildControls() {
   btnScreen = Button("btnScreen", "Make a scree&nshot", this);
   btnScreen->setContextMenuPolicy(Qt::CustomContextMenu);
   pmScreenshot = Named(new QMenu(btnScreen), "pmScreenshot");
-  Named(pmScreenshot->addAction("Normal size"), "miNormalSize");
-  Named(pmScreenshot->addAction("128x128"), "miSmall");
+  miNormalSize = Named(pmScreenshot->addAction("Normal size"), "miNormalSize");
+  miSmall = Named(pmScreenshot->addAction("128x128"), "miSmall");
 
   cbLight = CheckBox("cbLight", "Use &light", true, this);
   cbShowAxis = CheckBox("cbShowAxis", "Show a&xis", true, this);
@@ -70,12 +73,10 @@ void TFrmMain::BuildControls() {
   cbDark = CheckBox("cbDark", "Dark", true, this);
   cbDark->setEnabled(false);
   cbSolid = CheckBox("cbSolid", "Solid background", false, this);
-  pnlBackground = Named(new QFrame(this), "pnlBackground");
-  pnlBackground->setFrameStyle(QFrame::Box | QFrame::Plain);
+  pnlBackground = Named(new TColourSwatch(this), "pnlBackground");
   pnlBackground->setFixedSize(21, 21);
-  pnlBackground->setAutoFillBackground(true);
   pnlBackground->setToolTip("Background color");
-  SetColour(*pnlBackground, QPalette::Window, QColor(0, 76, 0));
+  pnlBackground->SetColour(ColourFromValue(kStartBackgroundColour));
   btnAbout = Button("btnAbout", "&About...", this);
 
   lbObjects = Named(new QListWidget(this), "lbObjects");
@@ -159,6 +160,18 @@ void TFrmMain::BuildControls() {
   odModel->setDefaultSuffix("ar");
   odModel->setFileMode(QFileDialog::ExistingFile);
   odModel->setAcceptMode(QFileDialog::AcceptOpen);
+
+  cdColor = Named(new QColorDialog(ColourFromValue(kStartBackgroundColour), this), "cdColor");
+
+  sdJPG = Named(new QFileDialog(this), "sdJPG");
+  sdJPG->setAcceptMode(QFileDialog::AcceptSave);
+  sdJPG->setNameFilters({"JPEG Image (*.jpg)", "BMP Image (*.bmp)"});
+  sdJPG->setDefaultSuffix("jpg");
+  sdJPG->setOption(QFileDialog::DontConfirmOverwrite);
+  // A name typed without an extension takes the chosen type's.
+  connect(sdJPG, &QFileDialog::filterSelected, sdJPG, [this](const QString& filter) {
+    sdJPG->setDefaultSuffix(filter.startsWith("BMP") ? "bmp" : "jpg");
+  });
 
   autoLoad = Named(new QTimer(this), "autoLoad");
   autoLoad->setSingleShot(true);

@@ -15,15 +15,13 @@ TViewWidget::TViewWidget(ViewEvents& events, QWidget* parent)
   setFormat(format);
 }
 
-void TViewWidget::ClearBackground() {
-  glClearColor(0.0f, 76.0f / 255.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+bool TViewWidget::MakeCurrent() {
+  if (!isValid()) return false;
+  makeCurrent();
+  return true;
 }
 
-void TViewWidget::initializeGL() {
-  initializeOpenGLFunctions();
-  events_.pnlOpenGLInit();
-}
+void TViewWidget::initializeGL() { events_.pnlOpenGLInit(); }
 
 void TViewWidget::resizeGL(int width, int height) { events_.pnlOpenGLResize(width, height); }
 

@@ -2,8 +2,9 @@
 // The OpenGL view. It owns the context and hands every event to the window,
 // which decides what is drawn and what the mouse does.
 
-#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+
+#include "load/TextureStore.h"
 
 class QMouseEvent;
 class QWheelEvent;
@@ -21,12 +22,13 @@ class ViewEvents {
   virtual void pnlOpenGLMouseWheel(QWheelEvent& event) = 0;
 };
 
-class TViewWidget : public QOpenGLWidget, protected QOpenGLFunctions {
+class TViewWidget : public QOpenGLWidget {
  public:
   explicit TViewWidget(ViewEvents& events, QWidget* parent = nullptr);
 
-  // Fills the frame with the background colour; call from the paint event.
-  void ClearBackground();
+  // Makes the view's context current for GL calls outside painting. False,
+  // and nothing current, before the context exists.
+  bool MakeCurrent();
 
  protected:
   void initializeGL() override;
@@ -39,4 +41,20 @@ class TViewWidget : public QOpenGLWidget, protected QOpenGLFunctions {
 
  private:
   ViewEvents& events_;
+};
+
+// Uploads from outside painting (loads, the textures directory). A modal
+// window during a texture stage can leave another context current, so every
+// upload makes the view's current again.
+class TViewTextureStore : public TextureStore {
+ public:
+  TViewTextureStore(TViewWidget& view, TextureStore& store) : view_(view), store_(store) {}
+
+  void Upload(int slot, int index, const CImage& image) override {
+    if (view_.MakeCurrent()) store_.Upload(slot, index, image);
+  }
+
+ private:
+  TViewWidget& view_;
+  TextureStore& store_;
 };
