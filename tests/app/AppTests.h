@@ -5,3 +5,6 @@ int RunApplicationTests(int argc, char** argv);
 int RunDialogsTests(int argc, char** argv);
 int RunMainwindowTests(int argc, char** argv);
 int RunMainwindowLoadTests(int argc, char** argv);
+int RunMainwindowViewTests(int argc, char** argv);
+int RunMainwindowTexturesTests(int argc, char** argv);
+int RunMainwindowScreenshotsTests(int argc, char** argv);

@@ -16,6 +16,7 @@
 
 #include "AppTests.h"
 #include "WindowTesting.h"
+#include "X11Title.h"
 #include "app/Mainwindow.h"
 #include "core/ScriptedInteraction.h"
 
@@ -101,7 +102,7 @@ class MainwindowTest : public QObject {
     QCOMPARE(Find<QLabel>(window, "pnlInfo")->text(), "Please wait...");
     QVERIFY(!Find<QTimer>(window, "autoLoad")->isActive());
     QVERIFY(!window.Busy);
-    QVERIFY(!window.MouseDown);
+    QVERIFY(!window.CameraControl.MouseDown);
     QVERIFY(!window.State.DebugMode);
     QVERIFY(window.TexturesDir.empty());
     QVERIFY(ui.Messages.empty());
@@ -113,6 +114,14 @@ class MainwindowTest : public QObject {
     QStringList items;
     for (QAction* item : Find<QMenu>(window, "pmScreenshot")->actions()) items << item->text();
     QCOMPARE(items, QStringList({"Normal size", "128x128"}));
+  }
+
+  void x11TitleIsTheCaptionAlone() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(X11Title(window), "Karvelo 2007.2");
   }
 
   void screenshotButtonOpensItsMenu_data() {

@@ -8,11 +8,14 @@
 #include "app/Application.h"
 
 int main(int argc, char** argv) {
+  // Dialogs the tests answer must be Qt's own, whatever the desktop offers.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   TApplication app(argc, argv);
   app.SetErrorReport(FailingErrorReport());
   int failures = 0;
   for (auto run :
-       {RunApplicationTests, RunDialogsTests, RunMainwindowTests, RunMainwindowLoadTests})
+       {RunApplicationTests, RunDialogsTests, RunMainwindowTests, RunMainwindowLoadTests,
+        RunMainwindowViewTests, RunMainwindowTexturesTests, RunMainwindowScreenshotsTests})
     failures += run(argc, argv);
   return failures == 0 ? 0 : 1;
 }
