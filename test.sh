@@ -1,13 +1,41 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: GUI tests
-# under a virtual X server, render tests in an offscreen EGL context.
+# under a virtual X server, render tests in an offscreen EGL context. Then the
+# whole suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
 
-build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# build BUILD_DIRECTORY CMAKE_OPTIONS...
+build() {
+  local directory=$1
+  shift
+  cmake -S . -B "$directory" -G Ninja "$@" >/dev/null
+  cmake --build "$directory" -j"$(nproc)"
+}
+
+# run_tests BUILD_DIRECTORY CTEST_OPTIONS...
+run_tests() {
+  local directory=$1
+  shift
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$directory" --output-on-failure -j"$(nproc)" "$@"
+}
+
+build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_tests build/test
+
+# Clang, as for the fuzz targets: its sanitizers add no false warnings to the
+# build. -O1 with line tables only is quick to build and run, and the reports
+# still name the lines. The benchmarks test nothing, so they are left out.
+build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVELO_SANITIZE=ON \
+  -DKARVELO_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_OPTIONS=detect_leaks=1 run_tests build/asan -E '^app_'
+# Qt unloads its platform and image plugins, and Mesa its driver, before the
+# leak check runs, so what they keep cannot even be named for a suppression:
+# the window tests are checked for memory errors and undefined behaviour only.
+ASAN_OPTIONS=detect_leaks=0 run_tests build/asan -R '^app_'
