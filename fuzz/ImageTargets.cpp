@@ -8,6 +8,18 @@
 #include "textures/TgaReader.h"
 
 namespace {
+// Pictures the header claims to be over a million pixels are left to the
+// unit tests: filling up to kMaxImageBytes of white for each such input slows
+// the fuzzing down to a few runs a second.
+constexpr uint64_t kLargestFuzzedPixels = 1 << 20;
+
+bool ClaimsLargePicture(FuzzInput data, size_t widthAt) {
+  if (data.size() < widthAt + 4) return false;
+  const uint64_t width = data[widthAt] | (data[widthAt + 1] << 8);
+  const uint64_t height = data[widthAt + 2] | (data[widthAt + 3] << 8);
+  return width * height > kLargestFuzzedPixels;
+}
+
 void CheckImage(const CImage& image) {
   FuzzCheck(ImageSizeAllowed(image.Width, image.Height), "an image keeps to kMaxImageBytes");
   FuzzCheck(image.Pixels.size() == size_t{image.Width} * image.Height * 4,
@@ -19,9 +31,12 @@ void CheckImage(const std::optional<CImage>& image) {
 }
 }  // namespace
 
-void FuzzTex(FuzzInput data) { CheckImage(ReadTex(data)); }
+void FuzzTex(FuzzInput data) {
+  if (!ClaimsLargePicture(data, 0)) CheckImage(ReadTex(data));
+}
 
 void FuzzTga(FuzzInput data) {
+  if (ClaimsLargePicture(data, 12)) return;
   CImage image;
   int bitsPerPixel = 0;
   if (LoadTGA(data, image, bitsPerPixel) != kTgaOk) {
