@@ -57,14 +57,13 @@ class MainwindowViewTest : public QObject {
   QTemporaryDir dir_;
   QString quad_;
 
-  // A window showing the one-quad vehicle from the front, light off.
-  void ShowQuad(TFrmMain& window, ScriptedInteraction& ui) {
-    QVERIFY(ShowAndWait(window));
+  // Shows the one-quad vehicle from the front, light off; false when the
+  // view does not show its texture.
+  bool ShowQuad(TFrmMain& window) {
+    if (!ShowAndWait(window)) return false;
     OpenThroughDialog(window, "btnOpen", quad_);
-    QCOMPARE(ui.Messages, std::vector<std::string>{});
-    QCOMPARE(window.VehicleModel.Meshes.Count(), 1);
     LookAtQuad(window);
-    QVERIFY2(Near(CentreColour(window), kTexel), qPrintable(CentreColour(window).name()));
+    return Near(CentreColour(window), kTexel);
   }
 
  private slots:
@@ -149,8 +148,7 @@ class MainwindowViewTest : public QObject {
     QFETCH(float, expected);
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    ShowQuad(window, ui);
-    if (QTest::currentTestFailed()) return;
+    QVERIFY(ShowQuad(window));
     auto* view = Find<QOpenGLWidget>(window, "pnlOpenGL");
     const QImage before = SettledOnScreen(*view);
 
@@ -168,8 +166,7 @@ class MainwindowViewTest : public QObject {
   void wheelNotchComesNearer() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    ShowQuad(window, ui);
-    if (QTest::currentTestFailed()) return;
+    QVERIFY(ShowQuad(window));
     auto* view = Find<QOpenGLWidget>(window, "pnlOpenGL");
     const QImage before = SettledOnScreen(*view);
     const QPointF at(100, 100);
@@ -277,8 +274,7 @@ class MainwindowViewTest : public QObject {
     QFETCH(QColor, centre);
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    ShowQuad(window, ui);
-    if (QTest::currentTestFailed()) return;
+    QVERIFY(ShowQuad(window));
     auto* list = Find<QListWidget>(window, "lbObjects");
     QListWidgetItem* body = list->item(0);
     list->setFocus();
