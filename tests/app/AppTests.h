@@ -8,3 +8,4 @@ int RunMainwindowLoadTests(int argc, char** argv);
 int RunMainwindowViewTests(int argc, char** argv);
 int RunMainwindowTexturesTests(int argc, char** argv);
 int RunMainwindowScreenshotsTests(int argc, char** argv);
+int RunMainwindowCommandLineTests(int argc, char** argv);

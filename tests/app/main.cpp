@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (auto run :
        {RunApplicationTests, RunDialogsTests, RunMainwindowTests, RunMainwindowLoadTests,
-        RunMainwindowViewTests, RunMainwindowTexturesTests, RunMainwindowScreenshotsTests})
+        RunMainwindowViewTests, RunMainwindowTexturesTests, RunMainwindowScreenshotsTests,
+        RunMainwindowCommandLineTests})
     failures += run(argc, argv);
   return failures == 0 ? 0 : 1;
 }
