@@ -280,16 +280,22 @@ class MainwindowViewTest : public QObject {
     list->setFocus();
     if (action == "space") list->setCurrentItem(body, QItemSelectionModel::NoUpdate);
     auto* view = Find<QOpenGLWidget>(window, "pnlOpenGL");
-    const QImage before = SettledOnScreen(*view);
+    // What the screen shows lags behind the drawing, more so on a loaded or
+    // instrumented build: wait for the textured quad to be presented first,
+    // so that reaching the expected colour afterwards proves a repaint.
+    const auto centreOnScreen = [view] {
+      const QImage shown = OnScreen(*view);
+      return shown.pixelColor(shown.rect().center());
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return Near(centreOnScreen(), kTexel); }, 5000),
+             qPrintable(centreOnScreen().name()));
     if (action == "click")
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(body).center());
     if (action == "key down") QTest::keyClick(list, Qt::Key_Down);
     if (action == "space") QTest::keyClick(list, Qt::Key_Space);
     if (action == "uncheck") body->setCheckState(Qt::Unchecked);
-    QVERIFY(ScreenChangesFrom(*view, before));
-    const QImage shown = OnScreen(*view);
-    QVERIFY2(Near(shown.pixelColor(shown.rect().center()), centre),
-             qPrintable(shown.pixelColor(shown.rect().center()).name()));
+    QVERIFY2(QTest::qWaitFor([&] { return Near(centreOnScreen(), centre); }, 5000),
+             qPrintable(centreOnScreen().name()));
   }
 };
 
