@@ -16,12 +16,13 @@ build() {
   cmake --build "$directory" -j"$(nproc)"
 }
 
-# run_tests BUILD_DIRECTORY CTEST_OPTIONS...
+# run_tests BUILD_DIRECTORY CTEST_OPTIONS...; JOBS tests at a time, by
+# default one per core.
 run_tests() {
   local directory=$1
   shift
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$directory" --output-on-failure -j"$(nproc)" "$@"
+    ctest --test-dir "$directory" --output-on-failure -j"${JOBS:-$(nproc)}" "$@"
 }
 
 build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -38,4 +39,6 @@ ASAN_OPTIONS=detect_leaks=1 run_tests build/asan -E '^app_'
 # Qt unloads its platform and image plugins, and Mesa its driver, before the
 # leak check runs, so what they keep cannot even be named for a suppression:
 # the window tests are checked for memory errors and undefined behaviour only.
-ASAN_OPTIONS=detect_leaks=0 run_tests build/asan -R '^app_'
+# They run one at a time: they share the virtual display, and slowed down by
+# the sanitizers, one suite's window took the keyboard from the other's.
+ASAN_OPTIONS=detect_leaks=0 JOBS=1 run_tests build/asan -R '^app_'
