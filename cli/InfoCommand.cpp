@@ -39,14 +39,14 @@ class InfoHost : public LoadHost {
 }  // namespace
 
 int RunInfo(CommandArguments arguments) {
-  const std::vector<OptionSpec> specs =
+  const std::vector<OptionSpec> optionSpecs =
       WithVehicleOptions({{"json", nullptr, "print one JSON object instead of text"}});
   const CommandSpec command{
       "karvelo-cli info ARCHIVE [options]",
       "Loads the archive as the viewer does, without drawing, and prints what the load\n"
       "found: the models, and for the chosen one its meshes, materials, textures,\n"
       "paintjobs, trailer, dashboard parameters and transform entries.",
-      specs};
+      optionSpecs};
   const auto options = ParseCommandLine(arguments, command);
   if (!options) return kSuccess;
   const std::string archive = TheArchive(*options);

@@ -7,15 +7,15 @@
 
 namespace {
 
-const OptionSpec* FindLong(std::span<const OptionSpec> specs, const std::string& name) {
-  for (const OptionSpec& spec : specs)
-    if (name == spec.Name) return &spec;
+const OptionSpec* FindLong(std::span<const OptionSpec> optionSpecs, const std::string& name) {
+  for (const OptionSpec& optionSpec : optionSpecs)
+    if (name == optionSpec.Name) return &optionSpec;
   return nullptr;
 }
 
-const OptionSpec* FindShort(std::span<const OptionSpec> specs, char letter) {
-  for (const OptionSpec& spec : specs)
-    if (spec.Short != 0 && spec.Short == letter) return &spec;
+const OptionSpec* FindShort(std::span<const OptionSpec> optionSpecs, char letter) {
+  for (const OptionSpec& optionSpec : optionSpecs)
+    if (optionSpec.Short != 0 && optionSpec.Short == letter) return &optionSpec;
   return nullptr;
 }
 
@@ -27,7 +27,7 @@ std::string ParsedOptions::Value(const std::string& name, const std::string& fal
 }
 
 ParsedOptions ParseOptions(std::span<const std::string> arguments,
-                           std::span<const OptionSpec> specs) {
+                           std::span<const OptionSpec> optionSpecs) {
   ParsedOptions parsed;
   bool optionsEnded = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -40,28 +40,28 @@ ParsedOptions ParseOptions(std::span<const std::string> arguments,
       optionsEnded = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* optionSpec = nullptr;
     std::string inlineValue;
     bool hasInlineValue = false;
     if (argument[1] == '-') {
       const size_t equals = argument.find('=');
-      spec = FindLong(specs, argument.substr(2, equals == std::string::npos ? equals : equals - 2));
+      optionSpec = FindLong(optionSpecs, argument.substr(2, equals == std::string::npos ? equals : equals - 2));
       hasInlineValue = equals != std::string::npos;
       if (hasInlineValue) inlineValue = argument.substr(equals + 1);
     } else if (argument.size() == 2) {
-      spec = FindShort(specs, argument[1]);
+      optionSpec = FindShort(optionSpecs, argument[1]);
     }
-    if (!spec) throw UsageError("unknown option " + argument);
+    if (!optionSpec) throw UsageError("unknown option " + argument);
 
-    if (!spec->Argument) {
-      if (hasInlineValue) throw UsageError("--" + std::string(spec->Name) + " takes no value");
-      parsed.Set(spec->Name, "");
+    if (!optionSpec->Argument) {
+      if (hasInlineValue) throw UsageError("--" + std::string(optionSpec->Name) + " takes no value");
+      parsed.Set(optionSpec->Name, "");
     } else if (hasInlineValue) {
-      parsed.Set(spec->Name, inlineValue);
+      parsed.Set(optionSpec->Name, inlineValue);
     } else if (i + 1 < arguments.size()) {
-      parsed.Set(spec->Name, arguments[++i]);
+      parsed.Set(optionSpec->Name, arguments[++i]);
     } else {
-      throw UsageError("--" + std::string(spec->Name) + " needs a value " + spec->Argument);
+      throw UsageError("--" + std::string(optionSpec->Name) + " needs a value " + optionSpec->Argument);
     }
   }
   return parsed;
@@ -72,16 +72,16 @@ std::string HelpText(const CommandSpec& command) {
   constexpr size_t kColumn = 28;
   std::ostringstream text;
   text << "Usage: " << command.Usage << "\n\n" << command.Description << "\n\nOptions:\n";
-  std::vector<OptionSpec> specs(command.Options.begin(), command.Options.end());
-  specs.push_back(kHelp);
-  for (const OptionSpec& spec : specs) {
-    std::string left = spec.Short ? std::string("-") + spec.Short + ", " : "    ";
-    left += "--" + std::string(spec.Name);
-    if (spec.Argument) left += " " + std::string(spec.Argument);
+  std::vector<OptionSpec> optionSpecs(command.Options.begin(), command.Options.end());
+  optionSpecs.push_back(kHelp);
+  for (const OptionSpec& optionSpec : optionSpecs) {
+    std::string left = optionSpec.Short ? std::string("-") + optionSpec.Short + ", " : "    ";
+    left += "--" + std::string(optionSpec.Name);
+    if (optionSpec.Argument) left += " " + std::string(optionSpec.Argument);
     // A long option and its value push the help onto the next line.
     const std::string gap = left.size() < kColumn ? std::string(kColumn - left.size(), ' ')
                                                   : "\n" + std::string(kColumn + 2, ' ');
-    text << "  " << left << gap << spec.Help << "\n";
+    text << "  " << left << gap << optionSpec.Help << "\n";
   }
   return text.str();
 }

@@ -37,7 +37,7 @@ class ParsedOptions {
 // "--name value", "--name=value", "-x value" and flags; "--" ends the
 // options. Throws UsageError for an unknown option or a missing value.
 ParsedOptions ParseOptions(std::span<const std::string> arguments,
-                           std::span<const OptionSpec> specs);
+                           std::span<const OptionSpec> optionSpecs);
 
 struct CommandSpec {
   const char* Usage;

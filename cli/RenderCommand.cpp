@@ -12,7 +12,7 @@ namespace {
 constexpr int kLargestSide = 8192;
 
 const std::vector<OptionSpec>& RenderOptions() {
-  static const std::vector<OptionSpec> specs = WithVehicleOptions({
+  static const std::vector<OptionSpec> optionSpecs = WithVehicleOptions({
       {"output", "OUT", "the picture to write: .png, .jpg/.jpeg (quality 100) or .bmp", 'o'},
       {"format", "FORMAT", "png, jpeg or bmp, whatever OUT's name ends in"},
       {"size", "WxH", "the picture's size in pixels (default 800x600)"},
@@ -29,7 +29,7 @@ const std::vector<OptionSpec>& RenderOptions() {
       {"distance", "D", "the camera's depth; more negative is farther (default -7)"},
       {"fit", nullptr, "place the camera so that the vehicle fills the picture"},
   });
-  return specs;
+  return optionSpecs;
 }
 
 const CommandSpec kRenderCommand{

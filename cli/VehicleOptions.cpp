@@ -1,13 +1,13 @@
 #include "cli/VehicleOptions.h"
 
 std::vector<OptionSpec> WithVehicleOptions(std::initializer_list<OptionSpec> others) {
-  std::vector<OptionSpec> specs = {
+  std::vector<OptionSpec> optionSpecs = {
       {"model", "NAME", "the model to load: van for geometry/van.pkg (default: the first)"},
       {"trailer", nullptr, "answer Yes to \"Do you want to load trailer?\" (default: No)"},
       {"paintjob", "N", "the paintjob to choose, 1 for \"Colour 1\" (default 1)"},
   };
-  specs.insert(specs.end(), others.begin(), others.end());
-  return specs;
+  optionSpecs.insert(optionSpecs.end(), others.begin(), others.end());
+  return optionSpecs;
 }
 
 VehicleChoice VehicleChoiceOf(const ParsedOptions& options) {
