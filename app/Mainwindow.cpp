@@ -95,7 +95,7 @@ int TFrmMain::LoadModel(C3DModel& model, int slot) {
     ui_.ShowMessage(e.what());
   }
   // The slot may hold other meshes now, even after an error.
-  Renderer.ResetIndexReport(slot);
+  Renderer.ModelLoaded(slot);
   return polygons;
 }
 

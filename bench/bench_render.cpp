@@ -45,7 +45,7 @@ C3DModel RippledSheet() {
   for (int top = 0; top < kCells; top += kRowsPerMesh) {
     CMesh& mesh = model.Meshes.Emplace("SHEET" + std::to_string(top / kRowsPerMesh));
     for (int j = top; j <= top + kRowsPerMesh; ++j) {
-      for (int i = 0; i <= kCells; ++i) mesh.Vertices.Add(std::make_unique<CVertex>(point(i, j)));
+      for (int i = 0; i <= kCells; ++i) mesh.Vertices.Add(point(i, j));
     }
     const auto at = [](int i, int row) { return row * (kCells + 1) + i; };
     for (int row = 0; row < kRowsPerMesh; ++row) {

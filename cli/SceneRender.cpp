@@ -62,14 +62,14 @@ CImage RenderScene(const RenderSettings& settings) {
     CliInteraction backgroundUi(VehicleChoice{});
     ViewLoadHost host(renderer, state, backgroundUi);
     LoadVehicle(settings.Background, background, 1, VehicleChoice{}, state, backgroundUi, host);
-    renderer.ResetIndexReport(1);
+    renderer.ModelLoaded(1);
     PrintArchiveMessages(settings.Background, backgroundUi.Messages);
   }
 
   C3DModel vehicle;
   ViewLoadHost host(renderer, state, ui);
   LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, state, ui, host);
-  renderer.ResetIndexReport(0);
+  renderer.ModelLoaded(0);
   if (!settings.TexturesDir.empty()) {
     NameTexturesForDirectory(vehicle);
     ReloadDirectoryTextures(vehicle, WithTrailingSeparator(settings.TexturesDir), settings.Night,

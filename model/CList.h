@@ -67,9 +67,53 @@ class CList {
   std::vector<std::unique_ptr<T>> items_;
 };
 
+// A list of plain values held contiguously, for the elements a model has
+// by the hundred thousand: vertices, faces, strip data. Same checked access
+// as CList; Data() hands the whole run to bulk readers and the renderer.
+template <class T>
+class CValueList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+
+  T& operator[](int index) { return items_[Checked(index)]; }
+  const T& operator[](int index) const { return items_[Checked(index)]; }
+  T& Unchecked(int index) { return items_[static_cast<size_t>(index)]; }
+  const T& Unchecked(int index) const { return items_[static_cast<size_t>(index)]; }
+
+  T& Add(const T& item) {
+    items_.push_back(item);
+    return items_.back();
+  }
+  template <class... Args>
+  T& Emplace(Args&&... args) {
+    items_.emplace_back(std::forward<Args>(args)...);
+    return items_.back();
+  }
+
+  void Clear() { items_.clear(); }
+  void Reserve(size_t count) { items_.reserve(count); }
+  void Resize(size_t count) { items_.resize(count); }
+  T* Data() { return items_.data(); }
+  const T* Data() const { return items_.data(); }
+
+  T* begin() { return items_.data(); }
+  T* end() { return items_.data() + items_.size(); }
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + items_.size(); }
+
+ private:
+  size_t Checked(int index) const {
+    if (index < 0 || index >= Count()) throw ListIndexError(index);
+    return static_cast<size_t>(index);
+  }
+
+  std::vector<T> items_;
+};
+
 // A list with a name, whose index check tells the person what went wrong.
 template <class T>
-class CListDebug : public CList<T> {
+class CListDebug : public CValueList<T> {
  public:
   std::string Name;
 

@@ -52,30 +52,38 @@ int32_t SectionMaterial(int32_t shaderIndex, const MaterialMap& materialMap,
 }
 
 void AddVertices(const CPKGStrip& strip, CMesh& mesh) {
-  for (const CPKGVertex& source : strip.Vertices) {
-    CVertex& vertex = mesh.Vertices.Emplace();
-    vertex.Position = source.Position;
-    vertex.TexCoord = source.TexCoord;
-    vertex.Normal = source.Normal;
-  }
+  for (const CPKGVertex& source : strip.Vertices)
+    mesh.Vertices.Add(CVertex{source.Position, source.TexCoord, source.Normal});
 }
 
 // Every strip is read as separate triangles; one or two indices left over
 // are ignored. Indices are not checked against the vertices.
 void AddFaces(const CPKGStrip& strip, int32_t base, int32_t material, CMesh& mesh) {
   const int faceCount = strip.Indices.Count() / 3;
-  for (int f = 0; f < faceCount; ++f) {
-    CFace& face = mesh.Faces.Emplace();
-    for (int k = 0; k < 3; ++k) {
-      face.V[static_cast<size_t>(k)] = strip.Indices.Unchecked(3 * f + k).Value + base;
+  const CPKGIndic* index = strip.Indices.Data();
+  for (int f = 0; f < faceCount; ++f, index += 3)
+    mesh.Faces.Add(CFace{{index[0].Value + base, index[1].Value + base, index[2].Value + base}, material});
+}
+
+// Faces and vertices the block adds to its mesh.
+std::pair<int64_t, int64_t> BlockSize(const CPKGFileData_HKLVL& geometry) {
+  int64_t faces = 0;
+  int64_t vertices = 0;
+  for (const CPKGSection& section : geometry.Sections) {
+    for (const CPKGStrip& strip : section.Strips) {
+      faces += strip.Indices.Count() / 3;
+      vertices += strip.Vertices.Count();
     }
-    face.Material = material;
   }
+  return {faces, vertices};
 }
 
 std::unique_ptr<CMesh> MakeMesh(const std::string& name, const CPKGFileData_HKLVL& geometry,
                                 const MaterialMap& materialMap) {
   auto mesh = std::make_unique<CMesh>(name);
+  const auto [faces, vertices] = BlockSize(geometry);
+  mesh->Faces.Reserve(static_cast<size_t>(faces));
+  mesh->Vertices.Reserve(static_cast<size_t>(vertices));
   int32_t base = 0;  // strips index their own vertices
   for (const CPKGSection& section : geometry.Sections) {
     const int32_t material = SectionMaterial(section.ShaderIndex, materialMap, name);
@@ -88,18 +96,18 @@ std::unique_ptr<CMesh> MakeMesh(const std::string& name, const CPKGFileData_HKLV
   return mesh;
 }
 
-using GeometryBlock = std::pair<std::string, const CPKGFileData_HKLVL*>;
+using GeometryBlock = std::pair<std::string, CPKGFileData_HKLVL*>;
 
 // The geometry blocks an import takes, in file order.
-std::vector<GeometryBlock> SelectGeometry(const CPKG& pkg, const std::string& nameFilter,
+std::vector<GeometryBlock> SelectGeometry(CPKG& pkg, const std::string& nameFilter,
                                           int maxMeshes) {
   std::vector<GeometryBlock> blocks;
-  for (const CPKGFile& file : pkg.Files) {
+  for (CPKGFile& file : pkg.Files) {
     if (!file.Data || file.Data->Kind != kPkgGeometry) continue;
     std::string name = file.Name.Text();
     if (!nameFilter.empty() && !Contains(name, nameFilter)) continue;
     if (maxMeshes > 0 && blocks.size() >= static_cast<size_t>(maxMeshes)) break;
-    blocks.emplace_back(std::move(name), static_cast<const CPKGFileData_HKLVL*>(file.Data.get()));
+    blocks.emplace_back(std::move(name), static_cast<CPKGFileData_HKLVL*>(file.Data.get()));
   }
   return blocks;
 }
@@ -120,12 +128,9 @@ void CheckImportLimits(const C3DModel& model, const std::vector<GeometryBlock>& 
     vertices += mesh.Vertices.Count();
   }
   for (const auto& block : blocks) {
-    for (const CPKGSection& section : block.second->Sections) {
-      for (const CPKGStrip& strip : section.Strips) {
-        faces += strip.Indices.Count() / 3;
-        vertices += strip.Vertices.Count();
-      }
-    }
+    const auto [blockFaces, blockVertices] = BlockSize(*block.second);
+    faces += blockFaces;
+    vertices += blockVertices;
   }
   CheckLimit("objects", meshes, kMaxImportedMeshes);
   CheckLimit("faces", faces, kMaxImportedFaces);
@@ -185,8 +190,12 @@ MaterialMap ImportShaders(const CPKG& pkg, C3DModel& model, bool collectPaintjob
   return materialMap;
 }
 
-void ImportGeometry(const CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
+void ImportGeometry(CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
                     const std::string& nameFilter, int maxMeshes) {
-  for (const auto& [name, geometry] : SelectGeometry(pkg, nameFilter, maxMeshes))
+  for (const auto& [name, geometry] : SelectGeometry(pkg, nameFilter, maxMeshes)) {
     model.Meshes.Add(MakeMesh(name, *geometry, materialMap));
+    // The block's data now lives in the mesh; letting it go at once keeps
+    // the peak at about one copy of the geometry instead of two.
+    geometry->Sections.Clear();
+  }
 }

@@ -21,16 +21,17 @@ class PkgShaderError : public KarveloError {
 
 // The most one model slot takes in, vehicle and trailer together. A detailed
 // vehicle has a few hundred objects and some ten thousand faces; these leave
-// room for a hundred times that, while a hostile file can neither fill the
-// memory (a face or vertex costs some 50 bytes in the model, and as much again
-// while the file is read) nor the object list.
+// room for hundreds of times that, while a hostile file can neither fill the
+// memory nor the object list. A vertex costs 32 bytes in the model and a face
+// 16, so a model at both caps holds 256 MB of vertices and 128 MB of faces.
 inline constexpr int kMaxImportedMeshes = 4096;
-inline constexpr int kMaxImportedFaces = 1 << 20;
-inline constexpr int kMaxImportedVertices = 1 << 20;
-// The reader's object tree takes up to 24 bytes per byte of file (two-byte
-// indices held one by one), so a larger file is refused before it is read.
-// 32 MB hold a million complete vertices with their faces.
-inline constexpr size_t kMaxPkgBytes = 32u << 20;
+inline constexpr int kMaxImportedFaces = 1 << 23;
+inline constexpr int kMaxImportedVertices = 1 << 23;
+// While a file is read, its geometry takes at most three bytes per file byte
+// (a vertex of positions only is 12 bytes in the file and 36 when read;
+// indices keep their two bytes), so a larger file is refused before it is
+// read. 256 MB hold eight million complete vertices.
+inline constexpr size_t kMaxPkgBytes = 256u << 20;
 
 // The file, or the model with it, would be over one of the limits above. The
 // import refuses it before it adds anything.
@@ -55,7 +56,7 @@ void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFi
 // texture name of a material the model already had (case ignored).
 MaterialMap ImportShaders(const CPKG& pkg, C3DModel& model, bool collectPaintjobs);
 
-// Adds the meshes, without checking the limits; a section whose shader is
-// beyond the map uses material 0.
-void ImportGeometry(const CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
+// Adds the meshes, without checking the limits, and empties the geometry
+// blocks it took; a section whose shader is beyond the map uses material 0.
+void ImportGeometry(CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
                     const std::string& nameFilter, int maxMeshes);

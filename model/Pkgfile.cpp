@@ -1,9 +1,12 @@
 #include "model/Pkgfile.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 // Values are copied byte for byte; the files are little-endian.
 static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(CPKGIndic) == sizeof(uint16_t), "indices are copied as the file holds them");
 
 namespace {
 
@@ -31,9 +34,15 @@ auto WithFormat(uint32_t format) {
 }
 
 template <class T>
-void WriteList(CMemoryStream& stream, const CList<T>& list) {
+const uint8_t* Take(const uint8_t* bytes, T& value) {
+  std::memcpy(&value, bytes, sizeof value);
+  return bytes + sizeof value;
+}
+
+template <class List>
+void WriteList(CMemoryStream& stream, const List& list) {
   stream.WriteValue<int32_t>(list.Count());
-  for (const T& item : list) item.Write(stream);
+  for (const auto& item : list) item.Write(stream);
 }
 
 bool ReadNonNegative(CMemoryStream& stream, int32_t& value) {
@@ -47,6 +56,42 @@ size_t VertexSize(uint32_t format) {
   if (format & kVertexNormal) size += sizeof(Vec3);
   if (format & kVertexTexCoord) size += 2 * sizeof(float);
   return size;
+}
+
+// The strip's vertices, decoded from one run of bytes. Only as many as the
+// bytes left hold are taken; fewer than claimed fail.
+bool ReadVertices(CMemoryStream& stream, int32_t count, uint32_t format,
+                  CValueList<CPKGVertex>& vertices) {
+  vertices.Clear();
+  if (count <= 0) return true;
+  const size_t size = VertexSize(format);
+  // Vertices of no bytes cost nothing to claim: more of them than bytes left
+  // would let a tiny file fill the memory.
+  if (size == 0 && static_cast<size_t>(count) > stream.Remaining()) return false;
+  const size_t present =
+      size == 0 ? static_cast<size_t>(count)
+                : std::min(static_cast<size_t>(count), stream.Remaining() / size);
+  vertices.Resize(present);
+  const uint8_t* bytes = present > 0 ? stream.Bytes().data() + stream.Position() : nullptr;
+  for (CPKGVertex& vertex : vertices) {
+    vertex.Format = format;
+    if (format & kVertexPosition) bytes = Take(bytes, vertex.Position);
+    if (format & kVertexNormal) bytes = Take(bytes, vertex.Normal);
+    if (format & kVertexTexCoord) bytes = Take(bytes, vertex.TexCoord);
+  }
+  stream.SetPosition(stream.Position() + present * size);
+  return present == static_cast<size_t>(count);
+}
+
+// The 16-bit indices as the file holds them, copied in one piece.
+bool ReadIndices(CMemoryStream& stream, int32_t count, CValueList<CPKGIndic>& indices) {
+  indices.Clear();
+  if (count <= 0) return true;
+  const size_t present =
+      std::min(static_cast<size_t>(count), stream.Remaining() / sizeof(CPKGIndic));
+  indices.Resize(present);
+  if (present > 0) stream.ReadExact(indices.Data(), present * sizeof(CPKGIndic));
+  return present == static_cast<size_t>(count);
 }
 
 // Both kinds of shader: the name, the colours in file order, then Value.
@@ -99,18 +144,9 @@ void CPKGVertex::Write(CMemoryStream& stream) const {
 bool CPKGStrip::Read(CMemoryStream& stream) {
   int32_t vertexCount = 0;
   if (!stream.ReadValue(PrimitiveType) || !stream.ReadValue(vertexCount)) return false;
-  // Vertices of no bytes cost nothing to claim: more of them than bytes left
-  // would let a tiny file fill the memory.
-  if (VertexSize(Format) == 0 && vertexCount > 0 &&
-      static_cast<size_t>(vertexCount) > stream.Remaining()) {
-    return false;
-  }
   int32_t indexCount = 0;
-  if (!ReadList(stream, vertexCount, Vertices, WithFormat<CPKGVertex>(Format)) ||
-      !stream.ReadValue(indexCount)) {
-    return false;
-  }
-  return ReadList(stream, indexCount, Indices, [] { return std::make_unique<CPKGIndic>(); });
+  return ReadVertices(stream, vertexCount, Format, Vertices) && stream.ReadValue(indexCount) &&
+         ReadIndices(stream, indexCount, Indices);
 }
 
 void CPKGStrip::Write(CMemoryStream& stream) const {

@@ -4,8 +4,9 @@
 //
 // The bytes are untrusted. Every Read returns false when the data ends before
 // its fields do, keeps what it read before that point, and never reserves
-// memory from a count found in the file: elements are read one by one, so a
-// count larger than the data fails at the end of the data.
+// memory from a count found in the file: lists take at most as many elements
+// as the bytes left can hold, so a count larger than the data fails at the
+// end of the data.
 
 #include <array>
 #include <cstdint>
@@ -62,10 +63,11 @@ struct CPKGIndic {
 struct CPKGStrip {
   uint32_t Format = kDefaultVertexFormat;
   int32_t PrimitiveType = 3;
-  CList<CPKGVertex> Vertices;
-  CList<CPKGIndic> Indices;
+  CValueList<CPKGVertex> Vertices;
+  CValueList<CPKGIndic> Indices;
 
-  // A negative vertex or index count reads no elements.
+  // Vertices and indices are read in bulk. A negative vertex or index count
+  // reads no elements.
   bool Read(CMemoryStream& stream);
   void Write(CMemoryStream& stream) const;
 };

@@ -10,6 +10,10 @@
 #include "model/CList.h"
 
 using Vec3 = std::array<float, 3>;
+
+inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline Vec3& operator+=(Vec3& a, const Vec3& b) { return a = a + b; }
 using Colour4 = std::array<float, 4>;
 
 struct CVertex {
@@ -51,7 +55,7 @@ class CMesh {
   CVertex Origin;
   CTransformation Transformation;
   CListDebug<CVertex> Vertices;
-  CList<CFace> Faces;
+  CValueList<CFace> Faces;
 
   // Also names the vertex list "Object:" + name + " vertex".
   void SetName(const std::string& name);

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <type_traits>
 
 static_assert(std::is_same_v<GLuint, uint32_t>, "texture names are stored as uint32_t");
@@ -23,14 +24,16 @@ void RequireSlot(int slot) {
   if (slot < 0 || slot >= kTextureSlots) throw ListIndexError(slot);
 }
 
-// The first corner of the face that lies outside the mesh, or -1 when all are inside.
-int OutsideCorner(const CMesh& mesh, const CFace& face) {
-  for (int k = 0; k < 3; ++k) {
-    const int index = face.V[static_cast<size_t>(k)];
-    if (index < 0 || index >= mesh.Vertices.Count()) return k;
-  }
-  return -1;
+// Buffer objects came with OpenGL 1.5.
+bool HasBufferObjects() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0;
+  int minor = 0;
+  if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+  return major > 1 || (major == 1 && minor >= 5);
 }
+
+}  // namespace
 
 void ApplyTransformation(const CTransformation& t) {
   glTranslatef(t.Translation[0], t.Translation[1], t.Translation[2]);
@@ -51,8 +54,6 @@ void ApplyTransformation(const CTransformation& t) {
   glScalef(t.HorizontalScale, 1.0f, t.HorizontalScale);
 }
 
-}  // namespace
-
 void COpenGL::InitGL() {
   glClearColor(0.0f, 0.3f, 0.0f, 0.5f);
   glClearDepth(1.0);
@@ -63,6 +64,8 @@ void COpenGL::InitGL() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   for (auto& slot : Textures) glGenTextures(kTexturesPerSlot, slot.data());
+  // A new context has none of the buffers a lost one held.
+  geometry_.assign(kTextureSlots, CMeshBuffers(HasBufferObjects()));
   const GLfloat specular[] = {0.5f, 1.0f, 1.0f, 1.0f};
   glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
   glMaterialf(GL_FRONT, GL_SHININESS, 10.0f);
@@ -174,37 +177,46 @@ void COpenGL::DrawMesh(const C3DModel& model, int meshIndex, int slot, const Col
                        const MeshFlags* selected, bool textured) {
   RequireSlot(slot);
   const CMesh& mesh = model.Meshes[meshIndex];
-  const auto& names = Textures[static_cast<size_t>(slot)];
+  const CMeshBuffers& geometry = Geometry(model, slot);
+  const CMeshFaces& faces = geometry.Faces(meshIndex);
+  if (faces.OutsideIndex) ReportOutsideIndex(mesh, *faces.OutsideIndex, slot);
   const bool isSelected = Flag(selected, meshIndex, false);
   if (isSelected) glColor4fv(colour.data());
 
-  for (const CFace& face : mesh.Faces) {
-    const int outside = OutsideCorner(mesh, face);
-    if (outside >= 0) {
-      ReportOutsideIndex(mesh, face.V[static_cast<size_t>(outside)], slot);
-      continue;
-    }
-    const int m = face.Material;
-    const bool hasMaterial = m != -1;
-    // The store has no place for other indices: such faces draw untextured.
-    // A face without material keeps whatever the previous face bound.
-    if (textured && hasMaterial) {
-      glBindTexture(GL_TEXTURE_2D,
-                    m >= 0 && m < kTexturesPerSlot ? names[static_cast<size_t>(m)] : 0);
-    }
-    if (!isSelected) {
-      const bool coloured = textured && hasMaterial && m >= 0 && m < model.Materials.Count();
-      glColor4fv(coloured ? model.Materials.Unchecked(m).Colour1.data() : kWhite.data());
-    }
-    glBegin(GL_TRIANGLES);
-    for (const int32_t index : face.V) {
-      const CVertex& vertex = mesh.Vertices.Unchecked(index);
-      glTexCoord2fv(vertex.TexCoord.data());
-      glNormal3fv(vertex.Normal.data());
-      glVertex3fv(vertex.Position.data());
-    }
-    glEnd();
+  geometry.Bind(meshIndex);
+  for (const CFaceRun& run : faces.Runs) {
+    ApplyMaterial(model, slot, run.Material, isSelected, textured);
+    geometry.DrawRun(meshIndex, run);
   }
+  geometry.Unbind();
+}
+
+void COpenGL::ApplyMaterial(const C3DModel& model, int slot, int material, bool selected,
+                            bool textured) {
+  const int m = material;
+  const bool hasMaterial = m != -1;
+  // The store has no place for other indices: such faces draw untextured.
+  // A face without material keeps whatever the previous face bound.
+  if (textured && hasMaterial) {
+    const auto& names = Textures[static_cast<size_t>(slot)];
+    glBindTexture(GL_TEXTURE_2D, m >= 0 && m < kTexturesPerSlot ? names[static_cast<size_t>(m)] : 0);
+  }
+  if (!selected) {
+    const bool coloured = textured && hasMaterial && m >= 0 && m < model.Materials.Count();
+    glColor4fv(coloured ? model.Materials.Unchecked(m).Colour1.data() : kWhite.data());
+  }
+}
+
+const CMeshBuffers& COpenGL::Geometry(const C3DModel& model, int slot) {
+  CMeshBuffers& geometry = geometry_.at(static_cast<size_t>(slot));
+  if (!geometry.Holds(model)) geometry.Upload(model);
+  return geometry;
+}
+
+void COpenGL::ModelLoaded(int slot) {
+  RequireSlot(slot);
+  indexReported_[static_cast<size_t>(slot)] = false;
+  if (!geometry_.empty()) geometry_[static_cast<size_t>(slot)].Forget();
 }
 
 void COpenGL::ReportOutsideIndex(const CMesh& mesh, int index, int slot) {

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer: the GL state set once per context, the texture store and the
-// camera, and the drawing of models in immediate mode. Every call needs the
+// camera, and the drawing of models from geometry uploaded once per load. Every call needs the
 // context current on the calling thread.
 
 #include <array>
@@ -11,9 +11,14 @@
 #include "load/TextureStore.h"
 #include "model/Uni3d.h"
 #include "render/Camera.h"
+#include "render/MeshBuffers.h"
 
 // One byte flag per mesh; an absent list (nullptr) means all visible, or none selected.
 using MeshFlags = std::vector<uint8_t>;
+
+// A mesh's placement onto the modelview matrix: horizontal scale, uniform
+// scale, the turn about its axis, then the translation.
+void ApplyTransformation(const CTransformation& t);
 
 class COpenGL : public CCamera, public TextureStore {
  public:
@@ -36,9 +41,9 @@ class COpenGL : public CCamera, public TextureStore {
   // level. Slots and indices outside the store, images larger than the GL
   // accepts and images whose pixel buffer is short are ignored.
   void Upload(int slot, int index, const CImage& image) override;
-  // Lets the next frame report a face outside its mesh again; call after
-  // loading a model into `slot`.
-  void ResetIndexReport(int slot) { indexReported_.at(static_cast<size_t>(slot)) = false; }
+  // Call after loading a model into `slot`: the next frame uploads its
+  // geometry again and may report a face outside its mesh again.
+  void ModelLoaded(int slot);
 
   // Clears the frame and sets up light and camera; the axis when asked.
   void BeginFrame(bool showAxis);
@@ -49,15 +54,22 @@ class COpenGL : public CCamera, public TextureStore {
   // drawn, unselected.
   void DrawModel(const C3DModel& model, int slot, const Colour4& colour, const MeshFlags* visible,
                  const MeshFlags* selected, bool textured);
-  // Mesh `meshIndex` of the model, one triangle at a time, without its placement.
-  // A face with a vertex index outside the mesh is skipped; the first one
-  // per slot is reported.
+  // The texture and colour of faces of `material` in a mesh drawn from
+  // `slot`; a selected mesh keeps the highlight colour.
+  void ApplyMaterial(const C3DModel& model, int slot, int material, bool selected, bool textured);
+  // Mesh `meshIndex` of the model without its placement, one draw call per
+  // run of faces with one material. A face with a vertex index outside the
+  // mesh is skipped; the first one per slot is reported.
   void DrawMesh(const C3DModel& model, int meshIndex, int slot, const Colour4& colour,
                 const MeshFlags* selected, bool textured);
 
  private:
   void ReportOutsideIndex(const CMesh& mesh, int index, int slot);
 
+  // The slot's geometry as uploaded, when it is still the model's.
+  const CMeshBuffers& Geometry(const C3DModel& model, int slot);
+
   UserInteraction* ui_;
   std::array<bool, kTextureSlots> indexReported_{};
+  std::vector<CMeshBuffers> geometry_;  // one per slot, made by InitGL
 };

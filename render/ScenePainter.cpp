@@ -27,8 +27,10 @@ void PaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& back
 void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings) {
   if (settings.Light) {
     glEnable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
   } else {
     glDisable(GL_LIGHTING);
+    glShadeModel(GL_FLAT);
   }
   renderer.SetLight(settings.Night && settings.Dark);
   SetClearColour(settings.Colour, settings.Night ? kNightBrightness : kFullBrightness);

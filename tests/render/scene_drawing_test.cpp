@@ -307,7 +307,7 @@ TEST_P(SceneOutsideIndex, IsReportedOncePerLoadAndSkipped) {
   // The background reports on its own; a new load reports again.
   ASSERT_NO_THROW(Paint(vehicle, vehicle, {}));
   EXPECT_EQ(ui.Messages.size(), 2u);
-  renderer.ResetIndexReport(0);
+  renderer.ModelLoaded(0);
   ASSERT_NO_THROW(Paint(vehicle, vehicle, {}));
   EXPECT_EQ(ui.Messages, (std::vector<std::string>{message, message, message}));
 }

@@ -1,0 +1,101 @@
+#include "render/MeshBuffers.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// An address in host memory, or an offset into the bound buffer object when
+// the base is null.
+const void* At(const void* base, size_t offset) {
+  return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset);
+}
+
+}  // namespace
+
+bool CMeshBuffers::Holds(const C3DModel& model) const {
+  if (model_ != &model || meshes_.size() != static_cast<size_t>(model.Meshes.Count())) return false;
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const CMesh& mesh = model.Meshes.Unchecked(static_cast<int>(i));
+    const Mesh& held = meshes_[i];
+    if (held.vertexData != mesh.Vertices.Data() || held.vertexCount != mesh.Vertices.Count() ||
+        held.faceData != mesh.Faces.Data() || held.faceCount != mesh.Faces.Count())
+      return false;
+  }
+  return true;
+}
+
+void CMeshBuffers::Upload(const C3DModel& model) {
+  DeleteBuffers();
+  model_ = &model;
+  meshes_.resize(static_cast<size_t>(model.Meshes.Count()));
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    const CMesh& mesh = model.Meshes.Unchecked(static_cast<int>(i));
+    Mesh& held = meshes_[i];
+    held.vertexData = mesh.Vertices.Data();
+    held.vertexCount = mesh.Vertices.Count();
+    held.faceData = mesh.Faces.Data();
+    held.faceCount = mesh.Faces.Count();
+    held.Faces = ArrangeFaces(mesh);
+    if (!bufferObjects_ || held.Faces.Corners.empty()) continue;
+    glGenBuffers(1, &held.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(held.vertexCount * sizeof(CVertex)),
+                 held.vertexData, GL_STATIC_DRAW);
+    glGenBuffers(1, &held.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(held.Faces.Corners.size() * sizeof(uint32_t)),
+                 held.Faces.Corners.data(), GL_STATIC_DRAW);
+    held.Faces.Corners = {};
+  }
+  if (bufferObjects_) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+}
+
+void CMeshBuffers::DeleteBuffers() {
+  for (Mesh& held : meshes_) {
+    if (held.vertexBuffer) glDeleteBuffers(1, &held.vertexBuffer);
+    if (held.indexBuffer) glDeleteBuffers(1, &held.indexBuffer);
+  }
+  meshes_.clear();
+}
+
+void CMeshBuffers::Bind(int mesh) const {
+  const Mesh& held = meshes_[static_cast<size_t>(mesh)];
+  const CVertex* base = held.vertexData;
+  if (bufferObjects_) {
+    glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.indexBuffer);
+    base = nullptr;
+  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(CVertex), At(base, offsetof(CVertex, Position)));
+  glTexCoordPointer(2, GL_FLOAT, sizeof(CVertex), At(base, offsetof(CVertex, TexCoord)));
+  glNormalPointer(GL_FLOAT, sizeof(CVertex), At(base, offsetof(CVertex, Normal)));
+}
+
+void CMeshBuffers::Unbind() const {
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  if (bufferObjects_) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+}
+
+void CMeshBuffers::DrawRun(int mesh, const CFaceRun& run) const {
+  const Mesh& held = meshes_[static_cast<size_t>(mesh)];
+  const void* corners = bufferObjects_ ? nullptr : held.Faces.Corners.data();
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.CornerCount), GL_UNSIGNED_INT,
+                 At(corners, run.FirstCorner * sizeof(uint32_t)));
+}

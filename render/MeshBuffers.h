@@ -1,0 +1,49 @@
+#pragma once
+// The geometry of one model slot as the GL draws it: per mesh, its vertices
+// and the corners of its drawable faces, uploaded once per load, and the runs
+// of faces with one material. Buffer objects where the context has them,
+// client-side arrays otherwise. Needs the context current.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/FaceRuns.h"
+#include "model/Uni3d.h"
+
+class CMeshBuffers {
+ public:
+  // Drawing from arrays the model keeps when false.
+  explicit CMeshBuffers(bool bufferObjects) : bufferObjects_(bufferObjects) {}
+
+  // True when the uploaded geometry is that of `model` as it is now: the
+  // same meshes with the same vertex and face storage.
+  bool Holds(const C3DModel& model) const;
+  // Replaces what the slot held by the model's geometry.
+  void Upload(const C3DModel& model);
+  // The next Holds() is false. Needs no context: the buffers go at the next upload.
+  void Forget() { model_ = nullptr; }
+
+  const CMeshFaces& Faces(int mesh) const { return meshes_[static_cast<size_t>(mesh)].Faces; }
+  // Points the vertex, normal and texture-coordinate arrays at the mesh.
+  void Bind(int mesh) const;
+  void Unbind() const;
+  // The run's triangles, with whatever texture and colour are current.
+  void DrawRun(int mesh, const CFaceRun& run) const;
+
+ private:
+  struct Mesh {
+    const CVertex* vertexData = nullptr;
+    int vertexCount = 0;
+    const CFace* faceData = nullptr;
+    int faceCount = 0;
+    CMeshFaces Faces;  // Corners emptied once in a buffer object
+    uint32_t vertexBuffer = 0;
+    uint32_t indexBuffer = 0;
+  };
+
+  void DeleteBuffers();
+
+  bool bufferObjects_;
+  const C3DModel* model_ = nullptr;
+  std::vector<Mesh> meshes_;
+};

@@ -1,0 +1,205 @@
+// The buffered drawing paints exactly the pixels of the per-triangle
+// reference: on the demo van in every state the window can show it in, and
+// on a large model with many materials, faces without material and faces
+// that point outside their mesh.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "ReferenceDrawing.h"
+#include "TempDir.h"
+#include "core/ScriptedInteraction.h"
+#include "demo/VanModel.h"
+#include "load/LoadSequence.h"
+#include "load/ObjectList.h"
+#include "load/TextureStage.h"
+#include "render/CameraControl.h"
+#include "render/EglContext.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// Picks the model by its row and loads textures into the renderer, as the window does.
+class DemoLoad : public ScriptedInteraction, public LoadHost {
+ public:
+  DemoLoad(COpenGL& renderer, ViewerState& state, std::string row)
+      : renderer_(renderer), state_(state), row_(std::move(row)) {}
+
+  int ChooseModel(const std::vector<std::string>& rows) override {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] == row_) return static_cast<int>(i);
+    return 0;
+  }
+  void BeginBusy() override {}
+  void EndBusy() override {}
+  void SetCameraRotY(float degrees) override { renderer_.RotY = degrees; }
+  void SetDepthTest(bool enabled) override {
+    enabled ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+  }
+  void LoadTextures(C3DModel& model, int slot) override {
+    LoadModelTextures(model, slot, state_.ArchivePath, state_, *this, renderer_);
+  }
+
+ private:
+  COpenGL& renderer_;
+  ViewerState& state_;
+  std::string row_;
+};
+
+struct Scene {
+  const char* name;
+  const char* row = "geometry/van.pkg";
+  bool trailer = false;
+  int paintjob = 0;
+  bool light = true;
+  bool axis = false;
+  bool selectFirst = false;
+  bool background = false;
+};
+
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
+
+class DrawingIdentity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      context_ = std::make_unique<CEglContext>(kWidth, kHeight);
+    } catch (const EglUnavailable& e) {
+      GTEST_SKIP() << "no EGL display on this machine: " << e.what();
+    }
+    renderer_.InitGL();
+    renderer_.Resize(kWidth, kHeight);
+    ResetView(renderer_);
+  }
+
+  void Load(C3DModel& model, int slot, const Scene& scene) {
+    ViewerState state;
+    state.ArchivePath = archive_;
+    DemoLoad load(renderer_, state, scene.row);
+    load.TrailerAnswer = scene.trailer;
+    load.PaintjobChoice = scene.paintjob;
+    LoadModel(model, slot, state, load, load);
+    renderer_.ModelLoaded(slot);
+  }
+
+  // Both drawings of one frame, with identical state before each.
+  void ExpectSamePixels(const C3DModel& vehicle, const C3DModel& background, const PaintState& paint,
+                        const MeshFlags& visible, const MeshFlags& selected) {
+    ApplyViewSettings(renderer_, {.Light = paint.Light});
+    ReferencePaintScene(renderer_, vehicle, background, paint, visible, selected);
+    const CImage reference = context_->ReadPixels();
+    ApplyViewSettings(renderer_, {.Light = paint.Light});
+    PaintScene(renderer_, vehicle, background, paint, visible, selected);
+    const CImage buffered = context_->ReadPixels();
+
+    ASSERT_EQ(buffered.Pixels.size(), reference.Pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < reference.Pixels.size(); i += 4)
+      differing += !std::equal(&reference.Pixels[i], &reference.Pixels[i] + 4, &buffered.Pixels[i]);
+    EXPECT_EQ(differing, 0u) << "pixels that differ from the per-triangle drawing";
+    size_t drawn = 0;
+    for (size_t i = 0; i < reference.Pixels.size(); i += 4)
+      drawn += reference.Pixels[i] != reference.Pixels[0] || reference.Pixels[i + 1] != reference.Pixels[1];
+    EXPECT_GT(drawn, reference.Pixels.size() / 4 / 50) << "the frame shows too little to compare";
+  }
+
+  TempDir dir_;
+  std::string archive_ = dir_.File("van.ar");
+  std::unique_ptr<CEglContext> context_;
+  ScriptedInteraction ui_;
+  COpenGL renderer_{&ui_};
+};
+
+class DemoVanIdentity : public DrawingIdentity, public ::testing::WithParamInterface<Scene> {};
+
+TEST_P(DemoVanIdentity, MatchesThePerTriangleDrawing) {
+  const Scene& scene = GetParam();
+  WriteZipFile(archive_, DemoVanEntries());
+  C3DModel background;
+  if (scene.background) {
+    Load(background, 1, Scene{.name = "background", .trailer = true});
+    background.Translate(-4, 0, -6);
+  }
+  C3DModel vehicle;
+  Load(vehicle, 0, scene);
+  MeshFlags visible;
+  for (const CMesh& mesh : vehicle.Meshes) visible.push_back(IsCheckedInitially(mesh.Name));
+  MeshFlags selected(visible.size(), 0);
+  if (scene.selectFirst) selected[0] = 1;
+  const PaintState paint{.Light = scene.light, .ShowAxis = scene.axis};
+  ExpectSamePixels(vehicle, background, paint, visible, selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DemoVanIdentity,
+    ::testing::Values(Scene{.name = "paintjob1"}, Scene{.name = "paintjob2", .paintjob = 1},
+                      Scene{.name = "paintjob3", .paintjob = 2}, Scene{.name = "trailer", .trailer = true},
+                      Scene{.name = "dashboard", .row = "geometry/van_dash.pkg"},
+                      Scene{.name = "selected_light_off", .light = false, .selectFirst = true},
+                      Scene{.name = "axis", .light = false, .axis = true},
+                      Scene{.name = "background", .trailer = true, .background = true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A rippled sheet of 115,200 triangles in bands of eight materials with
+// textures, every 97th face without material and every 1001st pointing
+// outside its mesh.
+C3DModel LargeModel(COpenGL& renderer) {
+  constexpr int kCells = 240;
+  constexpr int kRowsPerMesh = 30;
+  C3DModel model;
+  for (int m = 0; m < 8; ++m) {
+    CMaterial& material = model.Materials.Emplace();
+    material.Colour1 = {1.0f - 0.1f * m, 0.5f + 0.05f * m, 0.3f + 0.08f * m, 1.0f};
+    CImage picture{8, 8, {}};
+    for (int p = 0; p < 64; ++p) {
+      const uint8_t shade = ((p + p / 8) % 2) ? 255 : static_cast<uint8_t>(30 * m);
+      picture.Pixels.insert(picture.Pixels.end(), {shade, static_cast<uint8_t>(255 - shade), 128, 255});
+    }
+    renderer.Upload(0, m, picture);
+  }
+  const auto point = [](int i, int j) {
+    const float x = (static_cast<float>(i) / kCells - 0.5f) * 5.0f;
+    const float y = (0.5f - static_cast<float>(j) / kCells) * 5.0f;
+    return CVertex{{x, y, 0.1f * std::sin(8.0f * x) * std::cos(8.0f * y)},
+                   {static_cast<float>(i) / 16, static_cast<float>(j) / 16},
+                   {-0.8f * std::cos(8.0f * x), 0.8f * std::sin(8.0f * y), 1.0f}};
+  };
+  int face = 0;
+  for (int top = 0; top < kCells; top += kRowsPerMesh) {
+    CMesh& mesh = model.Meshes.Emplace("SHEET" + std::to_string(top));
+    for (int j = top; j <= top + kRowsPerMesh; ++j)
+      for (int i = 0; i <= kCells; ++i) mesh.Vertices.Add(point(i, j));
+    const auto at = [](int i, int row) { return row * (kCells + 1) + i; };
+    for (int row = 0; row < kRowsPerMesh; ++row) {
+      for (int i = 0; i < kCells; ++i) {
+        for (const CFace corners : {CFace{{at(i, row + 1), at(i + 1, row + 1), at(i + 1, row)}, 0},
+                                    CFace{{at(i, row + 1), at(i + 1, row), at(i, row)}, 0}}) {
+          CFace& added = mesh.Faces.Add(corners);
+          added.Material = (++face % 97 == 0) ? -1 : (i / 30 + row / 10) % 8;
+          if (face % 1001 == 0) added.V[2] = mesh.Vertices.Count() + face % 7;
+        }
+      }
+    }
+  }
+  return model;
+}
+
+TEST_F(DrawingIdentity, LargeModelMatchesThePerTriangleDrawing) {
+  const C3DModel model = LargeModel(renderer_);
+  renderer_.CamZ = -7.0f;
+  renderer_.RotY = 0.0f;
+  renderer_.RotX = 30.0f;
+  const MeshFlags visible(static_cast<size_t>(model.Meshes.Count()), 1);
+  MeshFlags selected(visible.size(), 0);
+  selected[2] = 1;
+  for (const bool light : {true, false}) {
+    SCOPED_TRACE(light ? "light on" : "light off");
+    ExpectSamePixels(model, C3DModel(), PaintState{.Light = light}, visible, selected);
+  }
+}
+
+}  // namespace
