@@ -21,8 +21,12 @@ trap 'rm -rf "$work"' EXIT
 display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
 seconds() {  # median wall time of the command (no blanks in its words)
-  "${display[@]}" hyperfine -N --warmup 1 --runs "$runs" --export-csv "$work/times.csv" \
-    -- "$*" >/dev/null
+  # Its warnings about a noisy machine would break the table; a failure shows them.
+  if ! "${display[@]}" hyperfine -N --warmup 1 --runs "$runs" --export-csv "$work/times.csv" \
+    -- "$*" >/dev/null 2>"$work/hyperfine.log"; then
+    cat "$work/hyperfine.log" >&2
+    return 1
+  fi
   # Counted from the end: the command in the first column may hold commas.
   awk -F, 'NR == 2 { print $(NF - 4) }' "$work/times.csv"
 }
@@ -47,17 +51,9 @@ frame_ms() {  # CSV NAME: the median frame time of a bench_render benchmark
   awk -F, -v name="\"$2/" 'index($1, name) == 1 && $1 ~ /_median"$/ { printf "%.1f", $3 }' "$1"
 }
 
-printf 'sphere.ar %s MB, sphere.glb %s MB; medians of %d runs; %d cores\n' \
-  "$(du -m "$work/sphere.ar" | cut -f1)" "$(du -m "$work/sphere.glb" | cut -f1)" "$runs" "$(nproc)"
-measure "unzip -p sphere.ar" unzip -p "$work/sphere.ar"
-echo
-measure "f3d sphere.glb 800x600" \
-  f3d --dry-run "$work/sphere.glb" --output="$work/f3d.png" --resolution=800,600
-echo
-
-for dir in "$build" ${before:+"$before"}; do
-  cli=$dir/cli/karvelo-cli
-  echo "$dir:"
+ours() {  # DIR NAME: the figures of one build of ours
+  local dir=$1 cli=$1/cli/karvelo-cli paint floor
+  echo "$2: $dir"
   measure "karvelo-cli info" "$cli" info "$work/sphere.ar"
   printf '   %s of unzip time\n' "$(ratio "${time[karvelo-cli info]}" "${time[unzip -p sphere.ar]}")"
   measure "karvelo-cli render 800x600" "$cli" render "$work/sphere.ar" -o "$work/ours.png" \
@@ -72,9 +68,19 @@ for dir in "$build" ${before:+"$before"}; do
   floor=$(frame_ms "$work/frames.csv" BM_FloorLitTexturedFrame)
   printf '  %-30s %7s ms, floor %s ms: %s of the floor\n' "lit textured frame" "$paint" "$floor" \
     "$(ratio "$paint" "$floor")"
-done
+}
 
+printf 'sphere.ar %s MB, sphere.glb %s MB; medians of %d runs; %d cores\n' \
+  "$(du -m "$work/sphere.ar" | cut -f1)" "$(du -m "$work/sphere.glb" | cut -f1)" "$runs" "$(nproc)"
+measure "unzip -p sphere.ar" unzip -p "$work/sphere.ar"
+echo
+measure "f3d sphere.glb 800x600" \
+  f3d --dry-run "$work/sphere.glb" --output="$work/f3d.png" --resolution=800,600
+echo
+
+ours "$build" now
 if [[ -n $before ]]; then
+  ours "$before" before
   echo
   bench/cli_bench.sh "$build" "$before"
 fi
