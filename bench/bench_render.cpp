@@ -1,6 +1,7 @@
 // Frames per second of the immediate-mode renderer, offscreen at 800 x 600:
 // a generated model of 259,200 triangles, lit and textured with one
-// 256 x 256 picture, and the demo van with its trailer as the window loads it.
+// 256 x 256 picture, beside the floor for the same frame, and the demo van
+// with its trailer as the window loads it.
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/FloorFrame.h"
 #include "core/ScriptedInteraction.h"
 #include "demo/VanModel.h"
 #include "load/LoadSequence.h"
@@ -74,35 +76,67 @@ CImage Checkerboard() {
   return image;
 }
 
-void BM_PaintLitTexturedFrame(benchmark::State& state) {
-  std::unique_ptr<CEglContext> context;
-  try {
-    context = std::make_unique<CEglContext>(kWidth, kHeight);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  COpenGL renderer;
-  renderer.InitGL();
-  renderer.Resize(kWidth, kHeight);
-  ResetView(renderer);
-  renderer.Upload(0, 0, Checkerboard());
-  ApplyViewSettings(renderer, {.Light = true});
+// The sheet in an offscreen context, lit and textured as the window draws it.
+struct LitTexturedSheet {
+  CEglContext Context{kWidth, kHeight};
+  COpenGL Renderer;
+  C3DModel Sheet = RippledSheet();
 
-  const C3DModel vehicle = RippledSheet();
+  LitTexturedSheet() {
+    Renderer.InitGL();
+    Renderer.Resize(kWidth, kHeight);
+    ResetView(Renderer);
+    // Turned to face the viewer: the reset view looks at the sheet's back,
+    // which culling would drop before a pixel is lit or textured.
+    Renderer.RotY = 0.0f;
+    Renderer.Upload(0, 0, Checkerboard());
+    ApplyViewSettings(Renderer, {.Light = true});
+  }
+
+  // Null, with the benchmark skipped, when there is no context to draw in.
+  static std::unique_ptr<LitTexturedSheet> Open(benchmark::State& state) {
+    try {
+      return std::make_unique<LitTexturedSheet>();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return nullptr;
+    }
+  }
+
+  void ReportRates(benchmark::State& state) const {
+    const double triangles = Sheet.PolygonCount();
+    state.counters["triangles"] = triangles;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles/s"] = benchmark::Counter(
+        triangles * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  }
+};
+
+void BM_PaintLitTexturedFrame(benchmark::State& state) {
+  const auto scene = LitTexturedSheet::Open(state);
+  if (!scene) return;
   const C3DModel background;
-  const MeshFlags visible(static_cast<size_t>(vehicle.Meshes.Count()), 1);
+  const MeshFlags visible(static_cast<size_t>(scene->Sheet.Meshes.Count()), 1);
   const MeshFlags selected(visible.size(), 0);
   for (auto _ : state) {
-    PaintScene(renderer, vehicle, background, {}, visible, selected);
+    PaintScene(scene->Renderer, scene->Sheet, background, {}, visible, selected);
     glFinish();
   }
-  const double triangles = vehicle.PolygonCount();
-  state.counters["triangles"] = triangles;
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["triangles/s"] = benchmark::Counter(
-      triangles * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  scene->ReportRates(state);
+}
+
+// The same frame as one draw call from a vertex buffer: what our drawing can
+// at best come down to.
+void BM_FloorLitTexturedFrame(benchmark::State& state) {
+  const auto scene = LitTexturedSheet::Open(state);
+  if (!scene) return;
+  const FloorFrame floor(scene->Sheet);
+  for (auto _ : state) {
+    floor.Paint(scene->Renderer);
+    glFinish();
+  }
+  scene->ReportRates(state);
 }
 
 // Loads like the window: textures go straight into the renderer's store.
@@ -161,6 +195,7 @@ void BM_PaintDemoVan(benchmark::State& state) {
 
 // llvmpipe rasterises on its own threads, so only wall-clock time is meaningful.
 BENCHMARK(BM_PaintLitTexturedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_FloorLitTexturedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_PaintDemoVan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -3,12 +3,12 @@
 // OUTDIR/large.ar: 40 spheres of 6,400 triangles (256,000 in all), each with
 // its own 1024 x 1024 texture, a third each as TEX, TGA and JPEG;
 // OUTDIR/batch/van00.ar .. van49.ar: the demo van under fifty names.
-#include <cmath>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <string>
 
+#include "bench/GeneratorMain.h"
+#include "bench/UvSphere.h"
 #include "demo/ImageWriters.h"
 #include "demo/PkgBuilder.h"
 #include "demo/VanModel.h"
@@ -20,7 +20,6 @@ constexpr int kParts = 40;
 constexpr int kRings = 40;     // latitude steps per sphere
 constexpr int kSegments = 80;  // longitude steps; 2 * 40 * 80 = 6,400 triangles
 constexpr uint32_t kTextureSide = 1024;
-constexpr float kPi = 3.14159265f;
 
 std::string PartName(int part) {
   char name[16];
@@ -28,36 +27,12 @@ std::string PartName(int part) {
   return name;
 }
 
-// A sphere of radius 0.45 at its place in an 8 x 5 block, outward normals.
+// A sphere of radius 0.45 at its place in an 8 x 5 block.
 void AddSphere(CPKG& pkg, int part) {
   const Vec3 centre{static_cast<float>(part % 8) - 3.5f, 0.5f, static_cast<float>(part / 8) - 2.0f};
-  std::vector<CVertex> vertices;
-  for (int ring = 0; ring <= kRings; ++ring) {
-    const float theta = kPi * static_cast<float>(ring) / kRings;
-    for (int segment = 0; segment <= kSegments; ++segment) {
-      const float phi = 2 * kPi * static_cast<float>(segment) / kSegments;
-      const Vec3 normal{std::sin(theta) * std::cos(phi), std::cos(theta),
-                        std::sin(theta) * std::sin(phi)};
-      CVertex vertex;
-      vertex.Normal = normal;
-      vertex.Position = {centre[0] + 0.45f * normal[0], centre[1] + 0.45f * normal[1],
-                         centre[2] + 0.45f * normal[2]};
-      vertex.TexCoord = {static_cast<float>(segment) / kSegments,
-                         static_cast<float>(ring) / kRings};
-      vertices.push_back(vertex);
-    }
-  }
-  std::vector<uint16_t> indices;
-  const auto at = [](int ring, int segment) {
-    return static_cast<uint16_t>(ring * (kSegments + 1) + segment);
-  };
-  for (int ring = 0; ring < kRings; ++ring)
-    for (int segment = 0; segment < kSegments; ++segment)
-      for (const uint16_t index :
-           {at(ring, segment), at(ring, segment + 1), at(ring + 1, segment), at(ring + 1, segment),
-            at(ring, segment + 1), at(ring + 1, segment + 1)})
-        indices.push_back(index);
-  AddStrip(AddSection(AddGeometry(pkg, PartName(part) + "_H"), part), vertices, indices);
+  const StripData sphere = SphereBand(centre, 0.45f, {kRings, kSegments}, 0, kRings);
+  AddStrip(AddSection(AddGeometry(pkg, PartName(part) + "_H"), part), sphere.Vertices,
+           sphere.Indices);
 }
 
 CImage Pattern(int part) {
@@ -97,26 +72,17 @@ void WriteLargeVehicle(const std::string& path) {
   WriteZipFile(path, entries);
 }
 
+void WriteArchives(const std::filesystem::path& directory) {
+  std::filesystem::create_directories(directory / "batch");
+  WriteLargeVehicle((directory / "large.ar").string());
+  const std::vector<uint8_t> van = WriteZip(DemoVanEntries());
+  for (int i = 0; i < 50; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "van%02d.ar", i);
+    WriteBytesFile((directory / "batch" / name).string(), van);
+  }
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-    return 2;
-  }
-  try {
-    const std::filesystem::path directory = argv[1];
-    std::filesystem::create_directories(directory / "batch");
-    WriteLargeVehicle((directory / "large.ar").string());
-    const std::vector<uint8_t> van = WriteZip(DemoVanEntries());
-    for (int i = 0; i < 50; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "van%02d.ar", i);
-      WriteBytesFile((directory / "batch" / name).string(), van);
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return WriteIntoDirectory(argc, argv, WriteArchives); }
