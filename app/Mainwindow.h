@@ -17,6 +17,7 @@
 #include "model/Uni3d.h"
 #include "render/CameraControl.h"
 #include "render/Opengl.h"
+#include "render/ScenePainter.h"
 
 class QAction;
 class QCheckBox;
@@ -63,6 +64,8 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   COpenGL Renderer;
   // The mouse's drag state and rules; its camera is the renderer's.
   CCameraControl CameraControl;
+  // What the view's controls say about every frame.
+  ViewSettings View;
   std::string TexturesDir;  // ends in the platform's separator once chosen
   bool Busy = false;
   ViewerState State;

@@ -1,8 +1,6 @@
 // The main window's view and camera: the view's events, the mouse, the
 // reset button, the view check boxes and the background colour.
 
-#include <GL/gl.h>
-
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLabel>
@@ -37,11 +35,9 @@ void TFrmMain::pnlOpenGLResize(int width, int height) {
 }
 
 void TFrmMain::pnlOpenGLPaint() {
-  const PaintState state{.Busy = Busy,
-                         .Light = cbLight->isChecked(),
-                         .ShowAxis = cbShowAxis->isChecked(),
-                         .Solid = cbSolid->isChecked()};
-  PaintScene(Renderer, VehicleModel, BackgroundModel, state, ObjectChecks(), ObjectSelections());
+  // A load is changing the models: the view keeps the frame it shows.
+  if (Busy) return;
+  PaintScene(Renderer, VehicleModel, BackgroundModel, View, ObjectChecks(), ObjectSelections());
 }
 
 void TFrmMain::pnlOpenGLMouseDown(QMouseEvent& event) {
@@ -67,12 +63,12 @@ void TFrmMain::btnResetClick() {
 
 void TFrmMain::cbLightClick() {
   const uint32_t colour = ColourValue(cdColor->currentColor());
-  if (pnlOpenGL->MakeCurrent()) {
-    ApplyViewSettings(Renderer, {.Light = cbLight->isChecked(),
-                                 .Night = cbNight->isChecked(),
-                                 .Dark = cbDark->isChecked(),
-                                 .Colour = colour});
-  }
+  View.Light = cbLight->isChecked();
+  View.ShowAxis = cbShowAxis->isChecked();
+  View.Solid = cbSolid->isChecked();
+  View.DarkLight = cbNight->isChecked() && cbDark->isChecked();
+  View.Colour = colour;
+  View.DimColour = cbNight->isChecked();
   cbShowAxis->setEnabled(!cbLight->isChecked());
   pnlBackground->SetColour(ColourFromValue(colour));
   RepaintView();
@@ -87,17 +83,13 @@ void TFrmMain::pnlBackgroundClick() {
   }
   const QColor chosen = cdColor->currentColor();
   pnlBackground->SetColour(chosen);
-  if (pnlOpenGL->MakeCurrent()) ApplyBackgroundColour(ColourValue(chosen));
+  // The new colour shows at full brightness, even with night textures, until
+  // a check box is clicked again.
+  View.Colour = ColourValue(chosen);
+  View.DimColour = false;
   RepaintView();
 }
 
 void TFrmMain::SetCameraRotY(float degrees) { Renderer.RotY = degrees; }
 
-void TFrmMain::SetDepthTest(bool enabled) {
-  if (!pnlOpenGL->MakeCurrent()) return;
-  if (enabled) {
-    glEnable(GL_DEPTH_TEST);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
-}
+void TFrmMain::SetDepthTest(bool enabled) { View.DepthTest = enabled; }

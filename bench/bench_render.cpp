@@ -15,7 +15,7 @@
 #include "load/LoadSequence.h"
 #include "load/TextureStage.h"
 #include "render/CameraControl.h"
-#include "render/EglContext.h"
+#include "render/OffscreenView.h"
 #include "render/Opengl.h"
 #include "render/ScenePainter.h"
 
@@ -78,19 +78,15 @@ CImage Checkerboard() {
 
 // The sheet in an offscreen context, lit and textured as the window draws it.
 struct LitTexturedSheet {
-  CEglContext Context{kWidth, kHeight};
-  COpenGL Renderer;
+  COffscreenView View{kWidth, kHeight};
+  COpenGL& Renderer = View.Renderer;
   C3DModel Sheet = RippledSheet();
 
   LitTexturedSheet() {
-    Renderer.InitGL();
-    Renderer.Resize(kWidth, kHeight);
-    ResetView(Renderer);
     // Turned to face the viewer: the reset view looks at the sheet's back,
     // which culling would drop before a pixel is lit or textured.
     Renderer.RotY = 0.0f;
     Renderer.Upload(0, 0, Checkerboard());
-    ApplyViewSettings(Renderer, {.Light = true});
   }
 
   // Null, with the benchmark skipped, when there is no context to draw in.
@@ -142,12 +138,12 @@ void BM_FloorLitTexturedFrame(benchmark::State& state) {
 // Loads like the window: textures go straight into the renderer's store.
 class DemoHost : public LoadHost {
  public:
-  DemoHost(COpenGL& renderer, ViewerState& state, UserInteraction& ui)
-      : renderer_(renderer), state_(state), ui_(ui) {}
+  DemoHost(COpenGL& renderer, ViewerState& state, ViewSettings& view, UserInteraction& ui)
+      : renderer_(renderer), state_(state), view_(view), ui_(ui) {}
   void BeginBusy() override {}
   void EndBusy() override {}
   void SetCameraRotY(float degrees) override { renderer_.RotY = degrees; }
-  void SetDepthTest(bool enabled) override { enabled ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); }
+  void SetDepthTest(bool enabled) override { view_.DepthTest = enabled; }
   void LoadTextures(C3DModel& model, int slot) override {
     LoadModelTextures(model, slot, state_.ArchivePath, state_, ui_, renderer_);
   }
@@ -155,22 +151,20 @@ class DemoHost : public LoadHost {
  private:
   COpenGL& renderer_;
   ViewerState& state_;
+  ViewSettings& view_;
   UserInteraction& ui_;
 };
 
 void BM_PaintDemoVan(benchmark::State& state) {
-  std::unique_ptr<CEglContext> context;
+  std::unique_ptr<COffscreenView> view;
   try {
-    context = std::make_unique<CEglContext>(kWidth, kHeight);
+    view = std::make_unique<COffscreenView>(kWidth, kHeight);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
-  COpenGL renderer;
-  renderer.InitGL();
-  renderer.Resize(kWidth, kHeight);
-  ResetView(renderer);
-  ApplyViewSettings(renderer, {.Light = true});
+  COpenGL& renderer = view->Renderer;
+  ViewSettings settings;
 
   const std::string path = "/tmp/karvelo-bench-van.ar";
   WriteZipFile(path, DemoVanEntries());
@@ -178,14 +172,14 @@ void BM_PaintDemoVan(benchmark::State& state) {
   viewer.ArchivePath = path;
   ScriptedInteraction ui;
   ui.TrailerAnswer = true;
-  DemoHost host(renderer, viewer, ui);
+  DemoHost host(renderer, viewer, settings, ui);
   C3DModel vehicle;
   LoadModel(vehicle, 0, viewer, ui, host);
   const C3DModel background;
   const MeshFlags visible(static_cast<size_t>(vehicle.Meshes.Count()), 1);
   const MeshFlags selected(visible.size(), 0);
   for (auto _ : state) {
-    PaintScene(renderer, vehicle, background, {}, visible, selected);
+    PaintScene(renderer, vehicle, background, settings, visible, selected);
     glFinish();
   }
   state.counters["triangles"] = vehicle.PolygonCount();

@@ -6,29 +6,18 @@
 #include "load/TextureDirectories.h"
 #include "load/ObjectList.h"
 #include "render/CameraControl.h"
-#include "render/EglContext.h"
-#include "render/ScenePainter.h"
+#include "render/OffscreenView.h"
 
 namespace {
 
-// The view's check-box handler runs when one of its boxes is clicked and
-// after a textures directory is loaded; until then the view keeps the clear
-// colour it was initialised with.
-bool CheckBoxHandlerRuns(const RenderSettings& settings) {
-  return !settings.Light || settings.Solid || !settings.TexturesDir.empty();
-}
-
-void ApplyControls(COpenGL& renderer, const RenderSettings& settings) {
-  if (CheckBoxHandlerRuns(settings)) {
-    ViewSettings view;
-    view.Light = settings.Light;
-    view.Night = settings.Night;
-    view.Dark = settings.Dark;
-    view.Colour = settings.BackgroundColour.value_or(kStartBackgroundColour);
-    ApplyViewSettings(renderer, view);
-  } else if (settings.BackgroundColour) {
-    ApplyBackgroundColour(*settings.BackgroundColour);
-  }
+// The view's settings after the window's controls were set as the options say.
+ViewSettings ViewOf(const RenderSettings& settings) {
+  return {.Light = settings.Light,
+          .DarkLight = settings.Night && settings.Dark,
+          .Colour = settings.BackgroundColour.value_or(kStartBackgroundColour),
+          .DimColour = settings.Night,
+          .ShowAxis = settings.Axis,
+          .Solid = settings.Solid};
 }
 
 // Camera options come after the load, so they win over a dashboard's turn.
@@ -49,25 +38,23 @@ MeshFlags InitialChecks(const C3DModel& vehicle) {
 }  // namespace
 
 CImage RenderScene(const RenderSettings& settings) {
-  CEglContext context(settings.Width, settings.Height);
   CliInteraction ui(settings.Choice);
-  COpenGL renderer(&ui);
-  renderer.InitGL();
-  ResetView(renderer);
-  renderer.Resize(settings.Width, settings.Height);
+  COffscreenView view(settings.Width, settings.Height, &ui);
+  COpenGL& renderer = view.Renderer;
+  ViewSettings look = ViewOf(settings);
 
   ViewerState state;
   C3DModel background;
   if (!settings.Background.empty()) {
     CliInteraction backgroundUi(VehicleChoice{});
-    ViewLoadHost host(renderer, state, backgroundUi);
+    ViewLoadHost host(renderer, state, look, backgroundUi);
     LoadVehicle(settings.Background, background, 1, VehicleChoice{}, state, backgroundUi, host);
     renderer.ModelLoaded(1);
     PrintArchiveMessages(settings.Background, backgroundUi.Messages);
   }
 
   C3DModel vehicle;
-  ViewLoadHost host(renderer, state, ui);
+  ViewLoadHost host(renderer, state, look, ui);
   LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, state, ui, host);
   renderer.ModelLoaded(0);
   if (!settings.TexturesDir.empty()) {
@@ -75,16 +62,10 @@ CImage RenderScene(const RenderSettings& settings) {
     ReloadDirectoryTextures(vehicle, WithTrailingSeparator(settings.TexturesDir), settings.Night,
                             renderer, ui);
   }
-  ApplyControls(renderer, settings);
 
   const MeshFlags visible = InitialChecks(vehicle);
   PlaceCamera(renderer, settings, vehicle, visible);
-  PaintState paint;
-  paint.Light = settings.Light;
-  paint.ShowAxis = settings.Axis;
-  paint.Solid = settings.Solid;
-  PaintScene(renderer, vehicle, background, paint, visible, MeshFlags(visible.size(), 0));
-  CImage picture = context.ReadPixels();
+  CImage picture = view.Paint(vehicle, background, look, visible, MeshFlags(visible.size(), 0));
   PrintArchiveMessages(settings.Archive, ui.Messages);
   return picture;
 }

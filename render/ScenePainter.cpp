@@ -11,29 +11,31 @@ void SetClearColour(uint32_t colour, float divisor) {
   glClearColor(channel(0), channel(8), channel(16), 0.5f);
 }
 
+void SetEnabled(GLenum capability, bool enabled) {
+  if (enabled) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
 constexpr float kFullBrightness = 255.0f;
 constexpr float kNightBrightness = 2550.0f;
 
 }  // namespace
 
+void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings) {
+  SetEnabled(GL_LIGHTING, settings.Light);
+  glShadeModel(settings.Light ? GL_SMOOTH : GL_FLAT);
+  renderer.SetLight(settings.DarkLight);
+  SetClearColour(settings.Colour, settings.DimColour ? kNightBrightness : kFullBrightness);
+  SetEnabled(GL_DEPTH_TEST, settings.DepthTest);
+}
+
 void PaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
-                const PaintState& state, const MeshFlags& visible, const MeshFlags& selected) {
-  if (state.Busy) return;
-  renderer.BeginFrame(!state.Light && state.ShowAxis);
-  if (!state.Solid) renderer.DrawModel(background, 1, HighlightColour, nullptr, nullptr, true);
+                const ViewSettings& settings, const MeshFlags& visible, const MeshFlags& selected) {
+  ApplyViewSettings(renderer, settings);
+  renderer.BeginFrame(!settings.Light && settings.ShowAxis);
+  if (!settings.Solid) renderer.DrawModel(background, 1, HighlightColour, nullptr, nullptr, true);
   renderer.DrawModel(vehicle, 0, HighlightColour, &visible, &selected, true);
 }
-
-void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings) {
-  if (settings.Light) {
-    glEnable(GL_LIGHTING);
-    glShadeModel(GL_SMOOTH);
-  } else {
-    glDisable(GL_LIGHTING);
-    glShadeModel(GL_FLAT);
-  }
-  renderer.SetLight(settings.Night && settings.Dark);
-  SetClearColour(settings.Colour, settings.Night ? kNightBrightness : kFullBrightness);
-}
-
-void ApplyBackgroundColour(uint32_t colour) { SetClearColour(colour, kFullBrightness); }

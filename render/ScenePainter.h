@@ -1,6 +1,6 @@
 #pragma once
-// The view's side of painting and of the view options, shared by the window
-// and the command-line tool. Needs the renderer's context current.
+// The view's side of painting, shared by the window and the command-line
+// tool. Needs the renderer's context current.
 
 #include <cstdint>
 
@@ -10,34 +10,30 @@
 // The colour of meshes selected in the object list; shows only with the light off.
 inline constexpr Colour4 HighlightColour{1.0f, 0.0f, 0.0f, 1.0f};
 
-// What the window's controls say about the next frame.
-struct PaintState {
-  bool Busy = false;     // a load is changing the models: draw nothing
-  bool Light = true;     // "Use light"
-  bool ShowAxis = true;  // "Show axis"; only drawn with the light off
-  bool Solid = false;    // "Solid background": hide the background model
-};
-
-// One frame: the background model unless solid, then the vehicle's visible
-// meshes. `visible` and `selected` hold one flag per object-list item.
-void PaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
-                const PaintState& state, const MeshFlags& visible, const MeshFlags& selected);
-
 // The background colour the view starts with: red 0, green 76, blue 0.
 inline constexpr uint32_t kStartBackgroundColour = 19456;
 
-// The view check boxes and the chosen background colour.
+// Everything a frame's look depends on besides the models and the camera.
+// The window or the command-line tool owns one, changes it where its
+// controls change, and every frame applies it whole.
 struct ViewSettings {
   bool Light = true;                         // "Use light"
-  bool Night = false;                        // night textures are loaded
-  bool Dark = true;                          // "Dark": dims the light, with night textures only
+  bool DarkLight = false;                    // light 0 dimmed: "Dark" with night textures
   uint32_t Colour = kStartBackgroundColour;  // 24 bits, red in the lowest byte
+  bool DimColour = false;                    // the colour at a tenth: night textures
+  bool ShowAxis = true;                      // "Show axis"; only drawn with the light off
+  bool Solid = false;                        // "Solid background": hide the background model
+  bool DepthTest = true;                     // off while a dashboard is shown
 };
 
-// Lighting on or off, the light's strength, and the clear colour: the
-// background colour, at a tenth of its brightness with night textures.
+// The settings' GL state: lighting and shading, light 0, clear colour and
+// depth test. With the light off every corner of a triangle has the same
+// colour, so triangles are shaded flat: smooth shading would only add
+// rounding noise.
 void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings);
 
-// A newly chosen background colour (24 bits, red in the lowest byte), at
-// full brightness even with night textures.
-void ApplyBackgroundColour(uint32_t colour);
+// One frame: the settings, the background model unless solid, then the
+// vehicle's visible meshes. `visible` and `selected` hold one flag per
+// object-list item.
+void PaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
+                const ViewSettings& settings, const MeshFlags& visible, const MeshFlags& selected);

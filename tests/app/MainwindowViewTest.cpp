@@ -88,6 +88,20 @@ class MainwindowViewTest : public QObject {
              "the view shows little besides the background");
   }
 
+  // While a load changes the models the view keeps the frame it has.
+  void busyLeavesThePreviousFrame() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    QVERIFY(ShowQuad(window));
+    const QImage before = ViewFrame(window);
+    window.Busy = true;
+    window.VehicleModel.ClearMeshes();
+    const QImage busy = ViewFrame(window);
+    window.Busy = false;
+    QCOMPARE(busy, before);
+    QVERIFY(!Near(CentreColour(window), kTexel));
+  }
+
   void firstFrameAndResetShowTheResetCamera() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);

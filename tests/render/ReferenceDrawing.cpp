@@ -50,9 +50,10 @@ void ReferenceDrawModel(COpenGL& renderer, const C3DModel& model, int slot, cons
 }
 
 void ReferencePaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
-                         const PaintState& state, const MeshFlags& visible,
+                         const ViewSettings& settings, const MeshFlags& visible,
                          const MeshFlags& selected) {
-  renderer.BeginFrame(!state.Light && state.ShowAxis);
-  if (!state.Solid) ReferenceDrawModel(renderer, background, 1, nullptr, nullptr);
+  ApplyViewSettings(renderer, settings);
+  renderer.BeginFrame(!settings.Light && settings.ShowAxis);
+  if (!settings.Solid) ReferenceDrawModel(renderer, background, 1, nullptr, nullptr);
   ReferenceDrawModel(renderer, vehicle, 0, &visible, &selected);
 }

@@ -11,5 +11,5 @@ void ReferenceDrawModel(COpenGL& renderer, const C3DModel& model, int slot, cons
 
 // A frame as PaintScene draws it, through the reference drawing.
 void ReferencePaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
-                         const PaintState& state, const MeshFlags& visible,
+                         const ViewSettings& settings, const MeshFlags& visible,
                          const MeshFlags& selected);

@@ -2,7 +2,6 @@
 // reference: on the demo van in every state the window can show it in, and
 // on a large model with many materials, faces without material and faces
 // that point outside their mesh.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +15,7 @@
 #include "load/ObjectList.h"
 #include "load/TextureStage.h"
 #include "render/CameraControl.h"
-#include "render/EglContext.h"
+#include "render_fixture.h"
 
 namespace {
 
@@ -26,8 +25,8 @@ constexpr int kHeight = 240;
 // Picks the model by its row and loads textures into the renderer, as the window does.
 class DemoLoad : public ScriptedInteraction, public LoadHost {
  public:
-  DemoLoad(COpenGL& renderer, ViewerState& state, std::string row)
-      : renderer_(renderer), state_(state), row_(std::move(row)) {}
+  DemoLoad(COpenGL& renderer, ViewerState& state, ViewSettings& view, std::string row)
+      : renderer_(renderer), state_(state), view_(view), row_(std::move(row)) {}
 
   int ChooseModel(const std::vector<std::string>& rows) override {
     for (size_t i = 0; i < rows.size(); ++i)
@@ -37,9 +36,7 @@ class DemoLoad : public ScriptedInteraction, public LoadHost {
   void BeginBusy() override {}
   void EndBusy() override {}
   void SetCameraRotY(float degrees) override { renderer_.RotY = degrees; }
-  void SetDepthTest(bool enabled) override {
-    enabled ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-  }
+  void SetDepthTest(bool enabled) override { view_.DepthTest = enabled; }
   void LoadTextures(C3DModel& model, int slot) override {
     LoadModelTextures(model, slot, state_.ArchivePath, state_, *this, renderer_);
   }
@@ -47,6 +44,7 @@ class DemoLoad : public ScriptedInteraction, public LoadHost {
  private:
   COpenGL& renderer_;
   ViewerState& state_;
+  ViewSettings& view_;
   std::string row_;
 };
 
@@ -66,20 +64,13 @@ void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 class DrawingIdentity : public ::testing::Test {
  protected:
   void SetUp() override {
-    try {
-      context_ = std::make_unique<CEglContext>(kWidth, kHeight);
-    } catch (const EglUnavailable& e) {
-      GTEST_SKIP() << "no EGL display on this machine: " << e.what();
-    }
-    renderer_.InitGL();
-    renderer_.Resize(kWidth, kHeight);
-    ResetView(renderer_);
+    if (!view_) GTEST_SKIP() << "no EGL display on this machine";
   }
 
   void Load(C3DModel& model, int slot, const Scene& scene) {
     ViewerState state;
     state.ArchivePath = archive_;
-    DemoLoad load(renderer_, state, scene.row);
+    DemoLoad load(renderer_, state, settings_, scene.row);
     load.TrailerAnswer = scene.trailer;
     load.PaintjobChoice = scene.paintjob;
     LoadModel(model, slot, state, load, load);
@@ -87,14 +78,12 @@ class DrawingIdentity : public ::testing::Test {
   }
 
   // Both drawings of one frame, with identical state before each.
-  void ExpectSamePixels(const C3DModel& vehicle, const C3DModel& background, const PaintState& paint,
-                        const MeshFlags& visible, const MeshFlags& selected) {
-    ApplyViewSettings(renderer_, {.Light = paint.Light});
-    ReferencePaintScene(renderer_, vehicle, background, paint, visible, selected);
-    const CImage reference = context_->ReadPixels();
-    ApplyViewSettings(renderer_, {.Light = paint.Light});
-    PaintScene(renderer_, vehicle, background, paint, visible, selected);
-    const CImage buffered = context_->ReadPixels();
+  void ExpectSamePixels(const C3DModel& vehicle, const C3DModel& background,
+                        const ViewSettings& settings, const MeshFlags& visible,
+                        const MeshFlags& selected) {
+    ReferencePaintScene(renderer_, vehicle, background, settings, visible, selected);
+    const CImage reference = view_->Context.ReadPixels();
+    const CImage buffered = view_->Paint(vehicle, background, settings, visible, selected);
 
     ASSERT_EQ(buffered.Pixels.size(), reference.Pixels.size());
     size_t differing = 0;
@@ -109,9 +98,11 @@ class DrawingIdentity : public ::testing::Test {
 
   TempDir dir_;
   std::string archive_ = dir_.File("van.ar");
-  std::unique_ptr<CEglContext> context_;
   ScriptedInteraction ui_;
-  COpenGL renderer_{&ui_};
+  std::unique_ptr<COffscreenView> view_ = OpenView(kWidth, kHeight, &ui_);
+  COpenGL unused_;
+  COpenGL& renderer_ = view_ ? view_->Renderer : unused_;
+  ViewSettings settings_;
 };
 
 class DemoVanIdentity : public DrawingIdentity, public ::testing::WithParamInterface<Scene> {};
@@ -130,8 +121,9 @@ TEST_P(DemoVanIdentity, MatchesThePerTriangleDrawing) {
   for (const CMesh& mesh : vehicle.Meshes) visible.push_back(IsCheckedInitially(mesh.Name));
   MeshFlags selected(visible.size(), 0);
   if (scene.selectFirst) selected[0] = 1;
-  const PaintState paint{.Light = scene.light, .ShowAxis = scene.axis};
-  ExpectSamePixels(vehicle, background, paint, visible, selected);
+  settings_.Light = scene.light;
+  settings_.ShowAxis = scene.axis;
+  ExpectSamePixels(vehicle, background, settings_, visible, selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +190,7 @@ TEST_F(DrawingIdentity, LargeModelMatchesThePerTriangleDrawing) {
   selected[2] = 1;
   for (const bool light : {true, false}) {
     SCOPED_TRACE(light ? "light on" : "light off");
-    ExpectSamePixels(model, C3DModel(), PaintState{.Light = light}, visible, selected);
+    ExpectSamePixels(model, C3DModel(), ViewSettings{.Light = light}, visible, selected);
   }
 }
 

@@ -82,7 +82,7 @@ class OpenglResize : public RenderTest, public ::testing::WithParamInterface<Res
 
 TEST_P(OpenglResize, SetsViewportAndA45DegreePerspective) {
   const ResizeCase& c = GetParam();
-  context->Resize(std::max(c.width, 1), std::max(c.height, 1));
+  view->Context.Resize(std::max(c.width, 1), std::max(c.height, 1));
   renderer.Resize(c.width, c.height);
 
   GLint viewport[4];

@@ -94,14 +94,18 @@ void AddCube(CMesh& mesh, const Vec3& c, float h, int material) {
           {0, -1, 0}, material);
 }
 
-void RenderTest::SetUp() {
+std::unique_ptr<COffscreenView> OpenView(int width, int height, UserInteraction* ui) {
   try {
-    context = std::make_unique<CEglContext>(kViewSize, kViewSize);
-  } catch (const EglUnavailable& e) {
-    GTEST_SKIP() << "no EGL display on this machine: " << e.what();
+    return std::make_unique<COffscreenView>(width, height, ui);
+  } catch (const EglUnavailable&) {
+    return nullptr;
   }
-  renderer.InitGL();
-  renderer.Resize(kViewSize, kViewSize);
+}
+
+void RenderTest::SetUp() {
+  if (!view) GTEST_SKIP() << "no EGL display on this machine";
+  // The tests place their own camera.
+  renderer.ResetCamera();
 }
 
 void RenderTest::LookFromFront() {
@@ -111,10 +115,16 @@ void RenderTest::LookFromFront() {
 }
 
 CImage RenderTest::Paint(const C3DModel& vehicle, const C3DModel& background,
-                         const PaintState& state, const MeshFlags& visible,
+                         const FrameOptions& options, const MeshFlags& visible,
                          const MeshFlags& selected) {
-  PaintScene(renderer, vehicle, background, state, visible, selected);
-  return context->ReadPixels();
+  ViewSettings frame = settings;
+  frame.Light = options.Light.value_or(settings.Light);
+  frame.ShowAxis = options.ShowAxis && options.Light.has_value();
+  frame.Solid = options.Solid;
+  return view->Paint(vehicle, background, frame, visible, selected);
 }
 
-void RenderTest::LightOff() { ApplyViewSettings(renderer, {.Light = false}); }
+void RenderTest::LightOff() {
+  settings.Light = false;
+  ApplyViewSettings(renderer, settings);
+}

@@ -10,9 +10,9 @@
 
 #include "core/ScriptedInteraction.h"
 #include "model/Uni3d.h"
-#include "render/EglContext.h"
-#include "render/Opengl.h"
-#include "render/ScenePainter.h"
+#include <optional>
+
+#include "render/OffscreenView.h"
 
 inline constexpr int kViewSize = 200;
 // Channels may differ by this much from the exact expected value: float to
@@ -49,6 +49,16 @@ C3DModel QuadModel(std::initializer_list<std::array<float, 4>> rectangles, int m
 // Appends a closed cube with outward faces, centred at `centre`.
 void AddCube(CMesh& mesh, const Vec3& centre, float half, int material);
 
+// What one frame changes in the fixture's view settings.
+struct FrameOptions {
+  std::optional<bool> Light{};  // none: as the settings have it, and no axis
+  bool ShowAxis = true;         // with Light given
+  bool Solid = false;
+};
+
+// The view, or null when this machine cannot draw offscreen.
+std::unique_ptr<COffscreenView> OpenView(int width, int height, UserInteraction* ui);
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -64,13 +74,17 @@ class RenderTest : public ::testing::Test {
     return ColourNear(frame, ColumnOf(x), RowOf(y), expected);
   }
 
-  // Paints one frame and reads it back.
-  CImage Paint(const C3DModel& vehicle, const C3DModel& background, const PaintState& state,
+  // Paints one frame with the settings and the options, and reads it back.
+  CImage Paint(const C3DModel& vehicle, const C3DModel& background, const FrameOptions& options,
                const MeshFlags& visible = {}, const MeshFlags& selected = {});
+  // Also applied at once, for tests that draw without Paint.
   void LightOff();
 
-  std::unique_ptr<CEglContext> context;
   ScriptedInteraction ui;
-  COpenGL renderer{&ui};
+  std::unique_ptr<COffscreenView> view = OpenView(kViewSize, kViewSize, &ui);
+  COpenGL unused;  // stands in for the renderer where there is no view
+  COpenGL& renderer = view ? view->Renderer : unused;
+  // What the frames apply.
+  ViewSettings settings;
   C3DModel empty;
 };

@@ -130,16 +130,6 @@ TEST_F(SceneDrawing, SolidBackgroundHidesTheBackgroundModelOnly) {
   EXPECT_TRUE(ShowsAt(solid, 0.5f, 0, kBlue));
 }
 
-TEST_F(SceneDrawing, BusyLeavesThePreviousFrame) {
-  LookFromFront();
-  LightOff();
-  const C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
-  const CImage before = Paint(vehicle, empty, {});
-  const CImage busy = Paint(vehicle, empty, {.Busy = true}, {0});
-  EXPECT_EQ(before.Pixels, busy.Pixels);
-  EXPECT_TRUE(ShowsAt(busy, 0, 0, kWhite));
-}
-
 // What the front camera shows at one point of the z = 0 plane.
 struct Probe {
   float x, y;
@@ -358,10 +348,10 @@ TEST_F(SceneDrawing, UntexturedDrawingIgnoresMaterialColours) {
   vehicle.Materials[0].Colour1 = {0, 0, 1, 1};
   renderer.BeginFrame(false);
   renderer.DrawModel(vehicle, 0, HighlightColour, nullptr, nullptr, false);
-  EXPECT_TRUE(ShowsAt(context->ReadPixels(), 0, 0, kWhite));
+  EXPECT_TRUE(ShowsAt(view->Context.ReadPixels(), 0, 0, kWhite));
   renderer.BeginFrame(false);
   renderer.DrawModel(vehicle, 0, HighlightColour, nullptr, nullptr, true);
-  EXPECT_TRUE(ShowsAt(context->ReadPixels(), 0, 0, kBlue));
+  EXPECT_TRUE(ShowsAt(view->Context.ReadPixels(), 0, 0, kBlue));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing ends with the model";
 }
 

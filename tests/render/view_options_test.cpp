@@ -21,7 +21,8 @@ class ViewSettingsApplied : public RenderTest,
 
 TEST_P(ViewSettingsApplied, SetLightingLightColourAndClearColour) {
   const SettingsCase& c = GetParam();
-  ApplyViewSettings(renderer, c.settings);
+  settings = c.settings;
+  ApplyViewSettings(renderer, settings);
 
   EXPECT_EQ(glIsEnabled(GL_LIGHTING), c.settings.Light ? GL_TRUE : GL_FALSE);
   GLfloat value[4];
@@ -47,17 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{
             "light off, dark without night", {.Light = false, .Colour = 0x0000FF}, kRed, 1.0f},
         // Night textures show the background at a tenth of its brightness.
-        SettingsCase{"night", {.Night = true, .Dark = false, .Colour = kOrange}, {0, 13, 25}, 1.0f},
-        SettingsCase{"night and dark", {.Night = true, .Colour = kOrange}, {0, 13, 25}, 0.3f}));
+        SettingsCase{"night", {.Colour = kOrange, .DimColour = true}, {0, 13, 25}, 1.0f},
+        SettingsCase{
+            "night and dark", {.DarkLight = true, .Colour = kOrange, .DimColour = true}, {0, 13, 25}, 0.3f}));
 
 using BackgroundColour = RenderTest;
 
 TEST_F(BackgroundColour, ShowsAtFullBrightnessUntilTheBoxesAgain) {
-  const ViewSettings night{.Night = true, .Colour = kOrange};
-  ApplyViewSettings(renderer, night);
-  ApplyBackgroundColour(kOrange);
+  const ViewSettings night{.Colour = kOrange, .DimColour = true};
+  settings = night;
+  settings.DimColour = false;  // the colour just chosen
   EXPECT_TRUE(ColourNear(Paint(empty, empty, {}), 7, 7, {0, 128, 255}));
-  ApplyViewSettings(renderer, night);
+  settings = night;
   EXPECT_TRUE(ColourNear(Paint(empty, empty, {}), 7, 7, {0, 13, 25}));
 }
 
