@@ -25,6 +25,7 @@ class ViewLoadHost : public LoadHost {
     }
   }
   void LoadTextures(C3DModel& model, int slot) override {
+    renderer_.ClearSlot(slot);
     LoadModelTextures(model, slot, state_.ArchivePath, state_, ui_, renderer_);
   }
 

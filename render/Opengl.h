@@ -36,6 +36,8 @@ class COpenGL : public CCamera, public TextureStore {
   // level. Slots and indices outside the store, images larger than the GL
   // accepts and images whose pixel buffer is short are ignored.
   void Upload(int slot, int index, const CImage& image) override;
+  // Gives the slot fresh texture names; a slot outside the store is ignored.
+  void ClearSlot(int slot) override;
   // Lets the next frame report a face outside its mesh again; call after
   // loading a model into `slot`.
   void ResetIndexReport(int slot) { indexReported_.at(static_cast<size_t>(slot)) = false; }
