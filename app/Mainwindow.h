@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   std::vector<uint8_t> ObjectChecks() const;
   std::vector<uint8_t> ObjectSelections() const;
   // Writes the view as on screen, without its last column and row, and at
-  // most `limit` device pixels: JPEG when the name ends in ".jpg" in any
-  // case, BMP otherwise. A write error is shown.
+  // most `limit` device pixels, in the format the name's extension asks for
+  // in any case: ".jpg" or ".jpeg" JPEG at quality 100, ".png" PNG, ".bmp"
+  // BMP. Another name is refused with a message; a write error is shown.
   void SaveScreenshot(const std::string& path,
                       QSize limit = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
@@ -105,7 +107,10 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   void btnScreenClick();
   void miNormalSizeClick();
   void miSmallClick();
-  bool ChooseScreenshotPath(std::string& path);
+  // The name confirmed in the save dialog, with the chosen filter's
+  // extension when it has none; nothing when the dialog is cancelled, the
+  // name is refused or an existing file is to stay.
+  std::optional<std::string> ChooseScreenshotPath();
   void SetViewClientSize(const QSize& size);
 
   void BeginBusy() override;

@@ -165,13 +165,10 @@ void TFrmMain::BuildControls() {
 
   sdJPG = Named(new QFileDialog(this), "sdJPG");
   sdJPG->setAcceptMode(QFileDialog::AcceptSave);
-  sdJPG->setNameFilters({"JPEG Image (*.jpg)", "BMP Image (*.bmp)"});
-  sdJPG->setDefaultSuffix("jpg");
+  sdJPG->setNameFilters({"JPEG Image (*.jpg)", "BMP Image (*.bmp)", "PNG Image (*.png)"});
+  // The window gives a name without an extension the chosen filter's and
+  // asks before replacing a file itself, once the name is complete.
   sdJPG->setOption(QFileDialog::DontConfirmOverwrite);
-  // A name typed without an extension takes the chosen type's.
-  connect(sdJPG, &QFileDialog::filterSelected, sdJPG, [this](const QString& filter) {
-    sdJPG->setDefaultSuffix(filter.startsWith("BMP") ? "bmp" : "jpg");
-  });
 
   autoLoad = Named(new QTimer(this), "autoLoad");
   autoLoad->setSingleShot(true);

@@ -1,5 +1,5 @@
-// The main window's screenshots: the view as a JPEG or BMP file, at its own
-// size or at 128 x 128 pixels.
+// The main window's screenshots: the view as a JPEG, PNG or BMP file, at its
+// own size or at 128 x 128 pixels.
 
 #include <QCursor>
 #include <QFile>
@@ -9,60 +9,71 @@
 #include <QLayout>
 #include <QMenu>
 #include <cmath>
-#include <optional>
+#include <filesystem>
 #include <span>
 
 #include "app/Mainwindow.h"
-#include "core/Text.h"
-#include "textures/BmpWriter.h"
-#include "textures/JpegCodec.h"
+#include "app/OverwriteQuestion.h"
+#include "textures/PictureFiles.h"
 
 namespace {
 
 constexpr int kSmallSide = 128;
 
-// The text from the last "." of the file name on.
-std::string ExtensionOf(const std::string& path) {
-  const size_t name = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (name != std::string::npos && dot < name)) return {};
-  return path.substr(dot);
+// ".bmp" of "BMP Image (*.bmp)".
+std::string FilterExtension(const QString& filter) {
+  const qsizetype start = filter.indexOf("(*");
+  const qsizetype end = filter.indexOf(')', start);
+  if (start < 0 || end < 0) return {};
+  return filter.mid(start + 2, end - start - 2).toStdString();
 }
 
-std::optional<std::string> WritePicture(const std::string& path, const QImage& picture) {
+// Nothing, and the refusal shown, for a name of no screenshot format.
+std::optional<PictureFormat> ScreenshotFormat(const std::string& path, UserInteraction& ui) {
+  const std::optional<PictureFormat> format = PictureFormatOf(path);
+  if (!format) {
+    ui.ShowMessage("Cannot save \"" + std::filesystem::path(path).filename().string() +
+                   "\": a screenshot is saved as JPEG (.jpg or .jpeg), PNG (.png) or BMP (.bmp).");
+  }
+  return format;
+}
+
+std::optional<std::string> WriteScreenshot(const std::string& path, PictureFormat format,
+                                           const QImage& picture) {
   const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
   const CPixelView pixels{std::span(rgba.constBits(), static_cast<size_t>(rgba.sizeInBytes())),
                           static_cast<uint32_t>(rgba.width()), static_cast<uint32_t>(rgba.height()),
                           4};
-  if (AsciiLower(ExtensionOf(path)) == ".jpg") return WriteJpegFile(path, pixels, 100);
-  return WriteBmpFile(path, pixels);
+  return WritePicture(path, format, pixels);
 }
 
 }  // namespace
 
 void TFrmMain::btnScreenClick() { pmScreenshot->popup(QCursor::pos()); }
 
-bool TFrmMain::ChooseScreenshotPath(std::string& path) {
-  if (sdJPG->exec() != QDialog::Accepted || sdJPG->selectedFiles().isEmpty()) return false;
-  path = QFile::encodeName(sdJPG->selectedFiles().first()).toStdString();
-  return true;
+std::optional<std::string> TFrmMain::ChooseScreenshotPath() {
+  if (sdJPG->exec() != QDialog::Accepted || sdJPG->selectedFiles().isEmpty()) return std::nullopt;
+  std::string path = QFile::encodeName(sdJPG->selectedFiles().first()).toStdString();
+  if (!std::filesystem::path(path).has_extension())
+    path += FilterExtension(sdJPG->selectedNameFilter());
+  if (!ScreenshotFormat(path, ui_) || !MayWriteFile(path, ui_)) return std::nullopt;
+  return path;
 }
 
 void TFrmMain::miNormalSizeClick() {
-  std::string path;
-  if (ChooseScreenshotPath(path)) SaveScreenshot(path);
+  if (const auto path = ChooseScreenshotPath()) SaveScreenshot(*path);
 }
 
 void TFrmMain::miSmallClick() {
-  std::string path;
-  if (!ChooseScreenshotPath(path)) return;
+  const auto path = ChooseScreenshotPath();
+  if (!path) return;
   const QSize minimum = pnlView->minimumSize();
   const QSize maximum = pnlView->maximumSize();
   // One pixel more than the picture each way, in device pixels, whatever
   // the screen's scale; the capture drops the last column and row.
   const int side = static_cast<int>(std::ceil((kSmallSide + 1) / pnlOpenGL->devicePixelRatioF()));
   SetViewClientSize(QSize(side, side));
-  SaveScreenshot(path, QSize(kSmallSide, kSmallSide));
+  SaveScreenshot(*path, QSize(kSmallSide, kSmallSide));
   pnlView->setMinimumSize(minimum);
   pnlView->setMaximumSize(maximum);
   layout()->activate();
@@ -75,9 +86,11 @@ void TFrmMain::SetViewClientSize(const QSize& size) {
 }
 
 void TFrmMain::SaveScreenshot(const std::string& path, QSize limit) {
+  const std::optional<PictureFormat> format = ScreenshotFormat(path, ui_);
+  if (!format) return;
   // Drawn anew, in device pixels.
   const QImage frame = pnlOpenGL->grabFramebuffer();
   const QSize size = (frame.size() - QSize(1, 1)).boundedTo(limit);
-  if (const auto error = WritePicture(path, frame.copy(QRect(QPoint(0, 0), size))))
+  if (const auto error = WriteScreenshot(path, *format, frame.copy(QRect(QPoint(0, 0), size))))
     ui_.ShowMessage(*error);
 }

@@ -14,6 +14,8 @@
 
 void TFrmMain::LoadTextures(C3DModel& model, int slot) {
   TViewTextureStore store(*pnlOpenGL, Renderer);
+  // Only within one model does an entry that finds nothing keep its picture.
+  store.ClearSlot(slot);
   LoadModelTextures(model, slot, State.ArchivePath, State, ui_, store);
 }
 

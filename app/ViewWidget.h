@@ -53,6 +53,9 @@ class TViewTextureStore : public TextureStore {
   void Upload(int slot, int index, const CImage& image) override {
     if (view_.MakeCurrent()) store_.Upload(slot, index, image);
   }
+  void ClearSlot(int slot) override {
+    if (view_.MakeCurrent()) store_.ClearSlot(slot);
+  }
 
  private:
   TViewWidget& view_;

@@ -14,6 +14,7 @@ namespace {
 class DiscardingStore : public TextureStore {
  public:
   void Upload(int, int, const CImage&) override {}
+  void ClearSlot(int) override {}
 };
 
 // The window's side of a load, without a view.

@@ -1,11 +1,12 @@
 // karvelo-cli render: one picture of a vehicle, headless.
 #include <charconv>
+#include <stdexcept>
 
 #include "cli/Commands.h"
-#include "cli/PictureFiles.h"
 #include "cli/SceneRender.h"
 #include "cli/VehicleOptions.h"
 #include "load/TextureDirectories.h"
+#include "textures/PictureFiles.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ int RunRender(CommandArguments arguments) {
   }
   const RenderSettings settings = SettingsOf(*options);
 
-  WritePicture(output, *format, RenderScene(settings));
+  const CImage picture = RenderScene(settings);
+  if (const auto failure = WritePicture(output, *format, ViewOf(picture)))
+    throw std::runtime_error(*failure);
   return kSuccess;
 }

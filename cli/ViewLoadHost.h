@@ -18,6 +18,7 @@ class ViewLoadHost : public LoadHost {
   void SetCameraRotY(float degrees) override { renderer_.RotY = degrees; }
   void SetDepthTest(bool enabled) override { view_.DepthTest = enabled; }
   void LoadTextures(C3DModel& model, int slot) override {
+    renderer_.ClearSlot(slot);
     LoadModelTextures(model, slot, state_.ArchivePath, state_, ui_, renderer_);
   }
 

@@ -13,4 +13,7 @@ class TextureStore {
   // Replaces the picture at (slot, index); an image the store cannot take
   // leaves the entry as it was.
   virtual void Upload(int slot, int index, const CImage& image) = 0;
+  // Leaves every entry of the slot without a picture, as at the start, so
+  // that a new model keeps nothing of the one before it.
+  virtual void ClearSlot(int slot) = 0;
 };

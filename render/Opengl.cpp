@@ -110,6 +110,13 @@ void COpenGL::Upload(int slot, int index, const CImage& image) {
                image.Pixels.data());
 }
 
+void COpenGL::ClearSlot(int slot) {
+  if (slot < 0 || slot >= kTextureSlots) return;
+  auto& names = Textures[static_cast<size_t>(slot)];
+  glDeleteTextures(kTexturesPerSlot, names.data());
+  glGenTextures(kTexturesPerSlot, names.data());
+}
+
 void COpenGL::BeginFrame(bool showAxis) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);

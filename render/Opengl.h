@@ -41,6 +41,8 @@ class COpenGL : public CCamera, public TextureStore {
   // level. Slots and indices outside the store, images larger than the GL
   // accepts and images whose pixel buffer is short are ignored.
   void Upload(int slot, int index, const CImage& image) override;
+  // Gives the slot fresh texture names; a slot outside the store is ignored.
+  void ClearSlot(int slot) override;
   // Call after loading a model into `slot`: the next frame uploads its
   // geometry again and may report a face outside its mesh again.
   void ModelLoaded(int slot);

@@ -1,5 +1,5 @@
-// Screenshots of the main window's view: sizes, file types by extension,
-// the save dialog and write errors.
+// Screenshots of the main window's view: sizes, file types by name, the
+// save dialog, the question before a file is replaced, and write errors.
 
 #include <QFile>
 #include <QFileDialog>
@@ -22,21 +22,25 @@ namespace {
 QString FileType(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return "missing";
-  const QByteArray start = file.read(3);
-  if (start == "\xFF\xD8\xFF") return "JPEG";
+  const QByteArray start = file.read(4);
+  if (start.startsWith("\xFF\xD8\xFF")) return "JPEG";
+  if (start == "\x89PNG") return "PNG";
   if (start.startsWith("BM")) return "BMP";
   return "other";
 }
 
-// Saves through the screenshot menu's item, confirming `path` in the save dialog.
-void SaveThroughMenu(TFrmMain& window, const char* item, const QString& path) {
-  WhenModalShown([path](QWidget& modal) {
+// Saves through the screenshot menu's item, confirming `path` in the save
+// dialog with `filter` chosen (the first when empty); cancels for no path.
+void SaveThroughMenu(TFrmMain& window, const char* item, const QString& path,
+                     const QString& filter = {}) {
+  WhenModalShown([path, filter](QWidget& modal) {
     auto* save = qobject_cast<QFileDialog*>(&modal);
     if (!save) qFatal("expected the save dialog, got %s", modal.metaObject()->className());
     if (path.isEmpty()) {
       save->reject();
       return;
     }
+    if (!filter.isEmpty()) save->selectNameFilter(filter);
     save->selectFile(path);
     static_cast<QDialog*>(save)->accept();
   });
@@ -74,8 +78,8 @@ class MainwindowScreenshotsTest : public QObject {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     auto* dialog = Find<QFileDialog>(window, "sdJPG");
-    QCOMPARE(dialog->nameFilters(), QStringList({"JPEG Image (*.jpg)", "BMP Image (*.bmp)"}));
-    QCOMPARE(dialog->defaultSuffix(), "jpg");
+    QCOMPARE(dialog->nameFilters(),
+             QStringList({"JPEG Image (*.jpg)", "BMP Image (*.bmp)", "PNG Image (*.png)"}));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
     QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
   }
@@ -128,36 +132,95 @@ class MainwindowScreenshotsTest : public QObject {
     QCOMPARE(Find<QOpenGLWidget>(window, "pnlOpenGL")->size(), before);
   }
 
-  void fileTypeFollowsTheExtension_data() {
-    QTest::addColumn<QString>("name");
+  void fileTypeFollowsTheName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");  // empty: refused
     QTest::addColumn<QString>("type");
-    QTest::addRow("jpg") << "shot.jpg"
-                         << "JPEG";
-    QTest::addRow("JPG in capitals") << "shot.JPG"
-                                     << "JPEG";
-    QTest::addRow("jpeg is not jpg") << "shot.jpeg"
-                                     << "BMP";
-    QTest::addRow("png") << "shot.png"
-                         << "BMP";
-    QTest::addRow("no extension") << "shot"
-                                  << "BMP";
-    QTest::addRow("a dot in the directory only") << "dir.jpg/shot"
-                                                 << "BMP";
+    const QString jpeg = "JPEG Image (*.jpg)";
+    const QString bmp = "BMP Image (*.bmp)";
+    const QString png = "PNG Image (*.png)";
+    QTest::addRow("jpg") << "a.jpg" << jpeg << "a.jpg" << "JPEG";
+    QTest::addRow("JPEG in capitals") << "a.JPEG" << jpeg << "a.JPEG" << "JPEG";
+    QTest::addRow("png under the JPEG filter") << "a.png" << jpeg << "a.png" << "PNG";
+    QTest::addRow("bmp") << "a.bmp" << png << "a.bmp" << "BMP";
+    QTest::addRow("no extension, JPEG") << "a" << jpeg << "a.jpg" << "JPEG";
+    QTest::addRow("no extension, BMP") << "a" << bmp << "a.bmp" << "BMP";
+    QTest::addRow("no extension, PNG") << "a" << png << "a.png" << "PNG";
+    QTest::addRow("a dot in the directory only") << "dir.jpg/a" << bmp << "dir.jpg/a.bmp" << "BMP";
+    QTest::addRow("gif refused") << "a.gif" << jpeg << "" << "";
   }
 
-  void fileTypeFollowsTheExtension() {
-    QFETCH(QString, name);
+  void fileTypeFollowsTheName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
     QFETCH(QString, type);
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     QVERIFY(ShowAndWait(window));
-    QVERIFY(QDir(dir_.path()).mkpath("dir.jpg"));
-    const QString path = dir_.filePath(name);
-    WriteFile(path, "an older file, replaced without a question");
-    window.SaveScreenshot(path.toStdString());
-    QCOMPARE(FileType(path), type);
     const QSize view = Find<QOpenGLWidget>(window, "pnlOpenGL")->size() * DeviceScale(window);
-    QCOMPARE(QImage(path, type.toLatin1()).size(), view - QSize(1, 1));
+    for (const auto& [item, size] :
+         {std::pair{"miNormalSize", view - QSize(1, 1)}, std::pair{"miSmall", QSize(128, 128)}}) {
+      QTemporaryDir files;
+      QVERIFY(QDir(files.path()).mkpath("dir.jpg"));
+      const QStringList before = QDir(files.path()).entryList();
+      SaveThroughMenu(window, item, files.filePath(typed), filter);
+      if (written.isEmpty()) {
+        QCOMPARE(QDir(files.path()).entryList(), before);
+        QCOMPARE(ui.Messages.size(), size_t(1));
+        for (const char* format : {"JPEG", "PNG", "BMP"})
+          QVERIFY(QString::fromStdString(ui.Messages[0]).contains(format));
+        ui.Messages.clear();
+        continue;
+      }
+      const QString path = files.filePath(written);
+      QCOMPARE(FileType(path), type);
+      QCOMPARE(QImage(path, type.toLatin1()).size(), size);
+    }
+    QVERIFY(ui.Questions.empty());
+    QVERIFY(ui.Messages.empty());
+  }
+
+  // The question comes after the name is complete, so a name typed without
+  // its extension is asked about too.
+  void replacingAFileAsksFirst_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("yes");
+    QTest::addRow("Normal size, yes") << "miNormalSize" << "old.bmp" << true;
+    QTest::addRow("Normal size, no") << "miNormalSize" << "old" << false;
+    QTest::addRow("128x128, yes") << "miSmall" << "old" << true;
+    QTest::addRow("128x128, no") << "miSmall" << "old.bmp" << false;
+  }
+
+  void replacingAFileAsksFirst() {
+    QFETCH(QString, item);
+    QFETCH(QString, typed);
+    QFETCH(bool, yes);
+    QTemporaryDir files;
+    const QString path = files.filePath("old.bmp");
+    const QByteArray old = "the user's own file, not a picture";
+    WriteFile(path, old);
+    ScriptedInteraction ui;
+    ui.TrailerAnswer = yes;  // the answer to every Yes/No question
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    const QSize view = Find<QOpenGLWidget>(window, "pnlOpenGL")->size();
+
+    SaveThroughMenu(window, item.toLatin1().constData(), files.filePath(typed),
+                    "BMP Image (*.bmp)");
+    QCOMPARE(ui.Questions,
+             std::vector<std::string>{"old.bmp already exists.\nDo you want to replace it?"});
+    if (yes) {
+      QCOMPARE(FileType(path), "BMP");
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), old);
+    }
+    QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{"old.bmp"});
+    QCOMPARE(Find<QOpenGLWidget>(window, "pnlOpenGL")->size(), view);
     QVERIFY(ui.Messages.empty());
   }
 
@@ -165,10 +228,9 @@ class MainwindowScreenshotsTest : public QObject {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     QVERIFY(ShowAndWait(window));
-    for (const QString& path :
-         {dir_.filePath("missing/shot.jpg"), dir_.filePath("missing/shot.bmp")})
-      window.SaveScreenshot(path.toStdString());
-    QCOMPARE(ui.Messages.size(), size_t(2));
+    for (const char* name : {"missing/shot.jpg", "missing/shot.bmp", "missing/shot.png"})
+      window.SaveScreenshot(dir_.filePath(name).toStdString());
+    QCOMPARE(ui.Messages.size(), size_t(3));
     for (const std::string& message : ui.Messages) QVERIFY(!message.empty());
   }
 };

@@ -1,5 +1,5 @@
 // The main window's textures: the textures directory with its night pass,
-// and the paintjob button.
+// the paintjob button, and a new load that keeps no picture of the last.
 
 #include <QCheckBox>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "AppTests.h"
 #include "ViewTesting.h"
@@ -198,6 +199,34 @@ class MainwindowTexturesTest : public QObject {
     ui.PaintjobChoice = 1;
     Find<QPushButton>(window, "btnChoosePaintjob")->click();
     QVERIFY(Near(CentreColour(window), kDayGreen));
+    QVERIFY(ui.Messages.empty());
+  }
+
+  // The dashboard's needles and gear lever find no texture in the archive;
+  // after the van they must not show the van's pictures at their indices.
+  void dashboardAfterTheVanDrawsAsAFreshLoad() {
+    ScriptedInteraction ui;
+    ui.PaintjobChoice = 0;  // "Colour 1"
+    QImage afterVan;
+    {
+      TFrmMain window({}, ui);
+      QVERIFY(ShowAndWait(window));
+      OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
+      QCOMPARE(ui.ModelLists.size(), size_t(1));
+      const std::vector<std::string>& rows = ui.ModelLists[0];
+      const auto dash = std::find(rows.begin(), rows.end(), "geometry/van_dash.pkg");
+      QVERIFY(dash != rows.end());
+      ui.ModelChoice = int(dash - rows.begin());
+      OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
+      QVERIFY(window.State.DashMode);
+      afterVan = ViewFrame(window);
+    }
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
+    const QImage fresh = ViewFrame(window);
+    QCOMPARE(afterVan.size(), fresh.size());
+    QVERIFY2(afterVan == fresh, "the dashboard after the van differs from a fresh load of it");
     QVERIFY(ui.Messages.empty());
   }
 

@@ -16,6 +16,7 @@ class SizeStore : public TextureStore {
  public:
   std::vector<int> Indices;
   void Upload(int, int index, const CImage&) override { Indices.push_back(index); }
+  void ClearSlot(int) override {}
 };
 
 TEST(TextureLimit, PicturesPastTheTotalAreNotDecoded) {

@@ -1,5 +1,5 @@
 // The renderer's set-up: the state after InitGL, the first frame, the
-// projection after a resize and the texture store.
+// projection after a resize and the texture store, its uploads and clears.
 
 #include <GL/gl.h>
 
@@ -154,5 +154,31 @@ INSTANTIATE_TEST_SUITE_P(
         UploadCase{"wider than GL allows", 0, 0, SolidImage(1u << 20, 1, kBlue), kRed},
         UploadCase{"taller than GL allows", 0, 0, SolidImage(1, 1u << 20, kBlue), kRed},
         UploadCase{"short pixel buffer", 0, 0, ShortImage(), kRed}));
+
+// A vehicle and a background quad side by side, each slot with its own
+// picture; emptying one slot leaves its quad in the material's white.
+TEST_F(OpenglSetup, ClearSlotEmptiesThatSlotOnly) {
+  LookFromFront();
+  LightOff();
+  const C3DModel vehicle = QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}});
+  const C3DModel background = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}});
+  renderer.Upload(0, 0, SolidImage(4, 4, kRed));
+  renderer.Upload(1, 0, SolidImage(4, 4, kBlue));
+
+  renderer.ClearSlot(1);
+  renderer.ClearSlot(4);
+  renderer.ClearSlot(-1);
+  const CImage cleared = Paint(vehicle, background, {});
+  EXPECT_TRUE(ShowsAt(cleared, 0.5f, 0, kRed));
+  EXPECT_TRUE(ShowsAt(cleared, -0.5f, 0, kWhite));
+
+  renderer.Upload(1, 0, SolidImage(4, 4, kBlue));
+  EXPECT_TRUE(ShowsAt(Paint(vehicle, background, {}), -0.5f, 0, kBlue));
+  std::set<uint32_t> names;
+  for (const auto& slot : renderer.Textures) names.insert(slot.begin(), slot.end());
+  EXPECT_EQ(names.size(), 2000u);
+  EXPECT_EQ(names.count(0), 0u);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 
 }  // namespace

@@ -35,4 +35,5 @@ class RecordingStore : public TextureStore {
   void Upload(int slot, int index, const CImage& image) override {
     Uploads.push_back({slot, index, image});
   }
+  void ClearSlot(int) override {}
 };

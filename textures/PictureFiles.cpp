@@ -1,35 +1,37 @@
-#include "cli/PictureFiles.h"
+#include "textures/PictureFiles.h"
 
 #include <png.h>
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "core/Text.h"
 #include "textures/BmpWriter.h"
+#include "textures/FileBytes.h"
 #include "textures/JpegCodec.h"
 
 namespace {
 
-std::vector<uint8_t> WithoutAlpha(const CImage& rgba) {
-  const size_t pixels = size_t{rgba.Width} * rgba.Height;
-  std::vector<uint8_t> rgb(pixels * 3);
-  for (size_t i = 0; i < pixels; ++i)
-    for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba.Pixels[i * 4 + c];
+std::vector<uint8_t> WithoutAlpha(const CPixelView& pixels) {
+  const size_t count = size_t{pixels.Width} * pixels.Height;
+  std::vector<uint8_t> rgb(count * 3);
+  for (size_t i = 0; i < count; ++i)
+    for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = pixels.Pixels[i * pixels.Channels + c];
   return rgb;
 }
 
-std::optional<std::string> WritePngFile(const std::string& path, const CImage& rgba) {
-  const std::vector<uint8_t> rgb = WithoutAlpha(rgba);
+std::optional<std::string> WritePngFile(const std::string& path, const CPixelView& pixels) {
+  if (!pixels.Consistent())
+    return WriteErrorText(path, "Pixel bytes do not match the picture's size");
+  const std::vector<uint8_t> rgb = WithoutAlpha(pixels);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = rgba.Width;
-  image.height = rgba.Height;
+  image.width = pixels.Width;
+  image.height = pixels.Height;
   image.format = PNG_FORMAT_RGB;
   if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) return std::nullopt;
-  std::string reason = image.message;
+  const std::string reason = image.message;
   png_image_free(&image);
-  return reason;
+  return WriteErrorText(path, reason);
 }
 
 }  // namespace
@@ -48,18 +50,15 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path) {
   return PictureFormatNamed(extension.substr(1));
 }
 
-void WritePicture(const std::string& path, PictureFormat format, const CImage& rgba) {
-  std::optional<std::string> failure;
+std::optional<std::string> WritePicture(const std::string& path, PictureFormat format,
+                                        const CPixelView& pixels) {
   switch (format) {
     case PictureFormat::Png:
-      failure = WritePngFile(path, rgba);
-      break;
+      return WritePngFile(path, pixels);
     case PictureFormat::Jpeg:
-      failure = WriteJpegFile(path, ViewOf(rgba), 100);
-      break;
+      return WriteJpegFile(path, pixels, 100);
     case PictureFormat::Bmp:
-      failure = WriteBmpFile(path, ViewOf(rgba));
-      break;
+      return WriteBmpFile(path, pixels);
   }
-  if (failure) throw std::runtime_error("cannot write " + path + ": " + *failure);
+  return std::nullopt;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Writing a rendered picture in the format its file name asks for.
+// Writing a picture in the format its file name asks for: PNG, JPEG or BMP.
 
 #include <optional>
 #include <string>
 
-#include "textures/Image.h"
+#include "textures/PixelView.h"
 
 enum class PictureFormat { Png, Jpeg, Bmp };
 
@@ -13,6 +13,7 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path);
 // "png", "jpeg" or "jpg", "bmp"; nothing for others.
 std::optional<PictureFormat> PictureFormatNamed(const std::string& name);
 
-// PNG as 8-bit RGB without alpha, JPEG at quality 100, BMP 24-bit. The
-// picture's alpha is dropped. Throws std::runtime_error saying why a write failed.
-void WritePicture(const std::string& path, PictureFormat format, const CImage& rgba);
+// PNG as 8-bit RGB, JPEG at quality 100, BMP 24-bit; any alpha is dropped.
+// On failure, a text that says why.
+std::optional<std::string> WritePicture(const std::string& path, PictureFormat format,
+                                        const CPixelView& pixels);
