@@ -38,6 +38,7 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
   setObjectName("TFrmMain");
   setWindowTitle("Karvelo 2007.2");
   BuildControls();
+  setAcceptDrops(true);
   resize(780, 537);
 
   connect(btnOpen, &QPushButton::clicked, this, &TFrmMain::btnOpenClick);
@@ -164,7 +165,10 @@ void TFrmMain::autoLoadTimer() {
 }
 
 void TFrmMain::miOpenBackgroundClick() {
-  if (!ChooseArchive()) return;
+  if (ChooseArchive()) OpenBackground();
+}
+
+void TFrmMain::OpenBackground() {
   LoadModel(BackgroundModel, 1);
   RepaintView();
 }

@@ -21,6 +21,9 @@
 #include "render/ScenePainter.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QCheckBox;
 class QColorDialog;
 class QFileDialog;
@@ -89,6 +92,7 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   void btnOpenClick();
   void btnClearModelClick();
   void miOpenBackgroundClick();
+  void OpenBackground();
   void btnClearBgClick();
   void autoLoadTimer();
 
@@ -102,6 +106,12 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   void btnSelectClick();
   void btnReloadClick();
   void btnChoosePaintjobClick();
+
+  // Drag and drop.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // The one vehicle archive a drop carries, or an empty path.
+  QString DroppedArchive(const QMimeData& data) const;
 
   // Screenshots.
   void btnScreenClick();

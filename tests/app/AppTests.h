@@ -9,3 +9,4 @@ int RunMainwindowViewTests(int argc, char** argv);
 int RunMainwindowTexturesTests(int argc, char** argv);
 int RunMainwindowScreenshotsTests(int argc, char** argv);
 int RunMainwindowCommandLineTests(int argc, char** argv);
+int RunMainwindowDropTests(int argc, char** argv);

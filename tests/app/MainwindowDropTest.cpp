@@ -1,0 +1,90 @@
+// Archives dropped on the main window: one vehicle archive opens as the
+// vehicle, with Shift as the background; anything else is not taken.
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "AppTests.h"
+#include "ViewTesting.h"
+#include "app/Mainwindow.h"
+#include "core/ScriptedInteraction.h"
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+class MainwindowDropTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+
+  // Sends the drag and the drop; true when the window took the drag.
+  static bool Drop(TFrmMain& window, const QStringList& names, Qt::KeyboardModifiers keys,
+                   const QDir& dir) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& name : names) urls.append(QUrl::fromLocalFile(dir.filePath(name)));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(&window, &drop);
+    return enter.isAccepted();
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    const QDir dir(dir_.path());
+    WriteQuadVehicle(dir.filePath("quad.ar"), {"BODY_H"}, {"body"}, 1, {});
+    WriteQuadVehicle(dir.filePath("QUAD2.AR"), {"BODY_H", "DOOR_H"}, {"body"}, 1, {});
+    WriteQuadVehicle(dir.filePath("quad.zip"), {"BODY_H"}, {"body"}, 1, {});
+    QVERIFY(dir.mkdir("folder.ar"));
+  }
+
+  void dropOpensOneArchive_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("vehicleMeshes");
+    QTest::addColumn<int>("backgroundMeshes");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("vehicle") << QStringList{"quad.ar"} << none << false << 1 << 0;
+    QTest::newRow("extension in capitals") << QStringList{"QUAD2.AR"} << none << false << 2 << 0;
+    QTest::newRow("shift: background")
+        << QStringList{"quad.ar"} << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 0 << 1;
+    QTest::newRow("two archives") << QStringList{"quad.ar", "QUAD2.AR"} << none << false << 0 << 0;
+    QTest::newRow("other file") << QStringList{"quad.zip"} << none << false << 0 << 0;
+    QTest::newRow("folder") << QStringList{"folder.ar"} << none << false << 0 << 0;
+    QTest::newRow("missing") << QStringList{"gone.ar"} << none << false << 0 << 0;
+    QTest::newRow("while loading") << QStringList{"quad.ar"} << none << true << 0 << 0;
+  }
+
+  void dropOpensOneArchive() {
+    QFETCH(QStringList, names);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(bool, busy);
+    QFETCH(int, vehicleMeshes);
+    QFETCH(int, backgroundMeshes);
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    window.Busy = busy;
+    const bool taken = Drop(window, names, keys, QDir(dir_.path()));
+    window.Busy = false;
+    QCOMPARE(taken, vehicleMeshes + backgroundMeshes > 0);
+    QCOMPARE(window.VehicleModel.Meshes.Count(), vehicleMeshes);
+    QCOMPARE(window.BackgroundModel.Meshes.Count(), backgroundMeshes);
+    QVERIFY(ui.Messages.empty());
+  }
+};
+
+int RunMainwindowDropTests(int argc, char** argv) {
+  MainwindowDropTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainwindowDropTest.moc"
