@@ -18,7 +18,7 @@ const std::vector<OptionSpec>& RenderOptions() {
       {"format", "FORMAT", "png, jpeg or bmp, whatever OUT's name ends in"},
       {"size", "WxH", "the picture's size in pixels (default 800x600)"},
       {"textures", "DIR", "load the textures directory DIR over the archive's textures"},
-      {"night", nullptr, "check \"Night textures\": also load DIR's \"_ni\" pictures"},
+      {"night", nullptr, "check \"Night textures\": a tenth of the background colour, and DIR's \"_ni\" pictures"},
       {"dark", nullptr, "check \"Dark\": dim the light for night textures"},
       {"no-light", nullptr, "uncheck \"Use light\""},
       {"axis", nullptr, "check \"Show axis\" (drawn only with --no-light)"},
@@ -84,8 +84,6 @@ RenderSettings SettingsOf(const ParsedOptions& options) {
   // The window offers these only in this combination.
   if (options.Has("textures") && settings.TexturesDir.empty())
     throw UsageError("--textures needs a directory");
-  if (settings.Night && settings.TexturesDir.empty())
-    throw UsageError("--night needs --textures: night pictures come only from a directory");
   if (settings.Dark && !settings.Night) throw UsageError("--dark needs --night");
   if (!settings.TexturesDir.empty() && settings.Choice.Paintjob != 1)
     throw UsageError(std::string("--textures with --paintjob: ") + kPaintjobFirstMessage);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cli/Options.h"
 #include "core/Errors.h"
 #include "core/Text.h"
 
@@ -17,8 +18,10 @@ void RequireRegularFile(const std::string& archive) {
 }
 
 void RequireChosenPaintjob(const std::string& archive, const C3DModel& model, int slot,
-                           const VehicleChoice& choice, const CliInteraction& ui) {
+                           const VehicleChoice& choice, const CliInteraction& ui, bool dashboard) {
   if (slot != 0 || choice.Paintjob == 1) return;
+  // The window never asks for a paintjob while a dashboard loads.
+  if (dashboard) throw UsageError("--paintjob: a dashboard has no paintjob choice");
   const int count = PaintjobCount(model);
   if (ui.PaintjobRequests.empty() || choice.Paintjob > count) {
     throw LoadFailure(archive, "Paintjob " + std::to_string(choice.Paintjob) +
@@ -64,7 +67,7 @@ LoadedVehicle LoadVehicle(const std::string& archive, C3DModel& model, int slot,
   }
   if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
     throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
-  RequireChosenPaintjob(archive, model, slot, choice, ui);
+  RequireChosenPaintjob(archive, model, slot, choice, ui, state.DashMode);
   return loaded;
 }
 

@@ -167,9 +167,39 @@ TEST_P(InfoMissingChoiceTest, FailsWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InfoMissingChoiceTest,
     ::testing::Values(MissingChoice{{"--model", "bus"}, "No model \"bus\" in archive"},
-                      MissingChoice{{"--paintjob", "4"}, "Paintjob 4 is not offered"},
-                      MissingChoice{{"--model", "van_dash", "--paintjob", "2"},
-                                    "Paintjob 2 is not offered"}));
+                      MissingChoice{{"--paintjob", "4"}, "Paintjob 4 is not offered"}));
+
+struct DashboardPaintjob {
+  std::vector<std::string> Arguments;  // after the archive
+  int Status;
+  friend void PrintTo(const DashboardPaintjob& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.Arguments);
+  }
+};
+
+class DashboardPaintjobTest : public CliTest,
+                              public ::testing::WithParamInterface<DashboardPaintjob> {};
+
+// The window never asks for a paintjob while a dashboard loads, so asking
+// for one is a mistake in the command line.
+TEST_P(DashboardPaintjobTest, IsAUsageError) {
+  const DashboardPaintjob& c = GetParam();
+  std::vector<std::string> arguments = {c.Arguments[0], WriteVan()};
+  arguments.insert(arguments.end(), c.Arguments.begin() + 1, c.Arguments.end());
+  if (c.Arguments[0] == "render") arguments.insert(arguments.end(), {"-o", File("dash.png")});
+  const CliResult result = RunCli(arguments);
+  EXPECT_EQ(result.Status, c.Status) << result.Err;
+  if (c.Status == 2) {
+    EXPECT_NE(result.Err.find("a dashboard has no paintjob choice"), std::string::npos) << result.Err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DashboardPaintjobTest,
+    ::testing::Values(DashboardPaintjob{{"info", "--model", "van_dash", "--paintjob", "2"}, 2},
+                      DashboardPaintjob{{"render", "--model", "van_dash", "--paintjob", "3"}, 2},
+                      DashboardPaintjob{{"info", "--model", "van_dash", "--paintjob", "1"}, 0},
+                      DashboardPaintjob{{"info", "--model", "van", "--paintjob", "2"}, 0}));
 
 TEST_F(InfoTest, TextFormListsMeshesAndMaterials) {
   const CliResult result = RunCli({"info", WriteVan()});

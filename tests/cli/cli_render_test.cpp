@@ -2,6 +2,7 @@
 // the camera options and --fit change in the picture.
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "CliRun.h"
 #include "VehicleFixtures.h"
@@ -172,6 +173,24 @@ TEST_F(RenderTest, TexturesDirectoryNightAndDark) {
   const CImage dark = Render({"--fit", "--textures", textures, "--night", "--dark"});
   EXPECT_NE(day.Pixels, archive.Pixels);
   EXPECT_NE(night.Pixels, day.Pixels);
+  EXPECT_LT(Brightness(dark), Brightness(night));
+}
+
+// Without a directory, "Night textures" still dims the background to a
+// tenth and "Dark" the light, as in the window; no pictures change.
+TEST_F(RenderTest, NightAndDarkWithoutADirectory) {
+  const CImage day = Render({"--fit", "--bg-colour", "F0A050"});
+  const CImage night = Render({"--fit", "--bg-colour", "F0A050", "--night"});
+  const CImage dark = Render({"--fit", "--bg-colour", "F0A050", "--night", "--dark"});
+  for (const auto& [picture, r, g, b] : {std::tuple{&day, 240, 160, 80}, std::tuple{&night, 24, 16, 8},
+                                          std::tuple{&dark, 24, 16, 8}})
+    EXPECT_TRUE(PixelIs(*picture, 0, 0, r, g, b, 1));
+  size_t vehicleDiffers = 0;
+  for (size_t i = 0; i < day.Pixels.size(); i += 4) {
+    const bool background = std::equal(&day.Pixels[i], &day.Pixels[i] + 3, day.Pixels.data());
+    vehicleDiffers += !background && !std::equal(&day.Pixels[i], &day.Pixels[i] + 3, &night.Pixels[i]);
+  }
+  EXPECT_EQ(vehicleDiffers, 0u) << "the vehicle changed without night pictures";
   EXPECT_LT(Brightness(dark), Brightness(night));
 }
 

@@ -33,7 +33,6 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--bg-colour", "green"},
         std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--bg-colour", "04C00"},
         std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--yaw", "north"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--night"},
         std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--textures", "t", "--dark"},
         std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--textures", "t", "--paintjob",
                                  "2"},
