@@ -1,8 +1,6 @@
 // The main window's view and camera: the view's events, the mouse, the
 // reset button, the view check boxes and the background colour.
 
-#include <GL/gl.h>
-
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QLabel>
@@ -89,15 +87,4 @@ void TFrmMain::pnlBackgroundClick() {
   pnlBackground->SetColour(chosen);
   if (pnlOpenGL->MakeCurrent()) ApplyBackgroundColour(ColourValue(chosen));
   RepaintView();
-}
-
-void TFrmMain::SetCameraRotY(float degrees) { Renderer.RotY = degrees; }
-
-void TFrmMain::SetDepthTest(bool enabled) {
-  if (!pnlOpenGL->MakeCurrent()) return;
-  if (enabled) {
-    glEnable(GL_DEPTH_TEST);
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
 }

@@ -35,3 +35,12 @@ void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings) {
 }
 
 void ApplyBackgroundColour(uint32_t colour) { SetClearColour(colour, kFullBrightness); }
+
+void ApplyDashboardRules(COpenGL& renderer, bool dashboard) {
+  if (dashboard) {
+    renderer.RotY = 0;
+    glDisable(GL_DEPTH_TEST);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+  }
+}

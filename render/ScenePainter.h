@@ -41,3 +41,7 @@ void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings);
 // A newly chosen background colour (24 bits, red in the lowest byte), at
 // full brightness even with night textures.
 void ApplyBackgroundColour(uint32_t colour);
+
+// What a load's result asks of the view: a dashboard is seen from straight
+// behind (camera yaw 0) and drawn without depth test, any other model with it.
+void ApplyDashboardRules(COpenGL& renderer, bool dashboard);
