@@ -21,7 +21,8 @@ void TFrmMain::btnChoosePaintjobClick() {
     TViewTextureStore store(*pnlOpenGL, Renderer);
     const TextureRequest request{
         .Slot = 0, .DashMode = State.DashMode, .PaintjobIndex = State.PaintjobIndex};
-    State.PaintjobIndex = LoadModelTextures(archive, VehicleModel, request, ui_, store).PaintjobIndex;
+    State.PaintjobIndex =
+        LoadModelTextures(archive, VehicleModel, request, ui_, store).PaintjobIndex;
   } catch (const std::exception& e) {
     EndBusy();
     ui_.ShowMessage(e.what());

@@ -66,7 +66,8 @@ CImage RenderScene(const RenderSettings& settings) {
   }
 
   C3DModel vehicle;
-  const LoadResult loaded = LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, ui, renderer);
+  const LoadResult loaded =
+      LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, ui, renderer);
   ApplyDashboardRules(renderer, loaded.Dashboard);
   renderer.ResetIndexReport(0);
   if (!settings.TexturesDir.empty()) {

@@ -84,7 +84,8 @@ void FuzzLoad(FuzzInput data) {
     return;
   }
   FuzzCheck(result.Loaded, "a load that shows no failure has loaded");
-  FuzzCheck(result.Polygons == model.PolygonCount(), "the polygon count covers every imported face");
+  FuzzCheck(result.Polygons == model.PolygonCount(),
+            "the polygon count covers every imported face");
   FuzzCheck(model.Meshes.Count() <= kMaxImportedMeshes, "the model keeps to kMaxImportedMeshes");
   FuzzCheck(result.Polygons <= kMaxImportedFaces, "the model keeps to kMaxImportedFaces");
   FuzzCheck(result.TextureEntries.size() == static_cast<size_t>(model.Materials.Count()),

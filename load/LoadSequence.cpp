@@ -123,8 +123,8 @@ class Loader {
   }
 
   void LoadTextures(int slot, TextureStore& store) {
-    TextureStageResult stage =
-        LoadModelTextures(archive_, model_, {.Slot = slot, .DashMode = result_.Dashboard}, ui_, store);
+    TextureStageResult stage = LoadModelTextures(
+        archive_, model_, {.Slot = slot, .DashMode = result_.Dashboard}, ui_, store);
     result_.PaintjobIndex = stage.PaintjobIndex;
     result_.TextureEntries = std::move(stage.Entries);
   }

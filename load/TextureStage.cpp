@@ -54,7 +54,8 @@ FoundTexture FindTexture(const SubArchiveReader& textureEntries, const std::stri
 
 // Returns the paintjob index, changed only when the user was asked.
 int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInteraction& ui) {
-  if (request.Slot != 0 || request.DashMode || model.Materials.Empty()) return request.PaintjobIndex;
+  if (request.Slot != 0 || request.DashMode || model.Materials.Empty())
+    return request.PaintjobIndex;
   const int count = model.Materials[0].PaintjobNames.Count();
   if (count <= 1) return request.PaintjobIndex;
 
@@ -63,7 +64,8 @@ int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInte
   // A material with fewer paintjobs than the first one (a trailer's, say)
   // keeps its texture for the ones it lacks.
   for (CMaterial& material : model.Materials)
-    if (index < material.PaintjobNames.Count()) material.TextureName = material.PaintjobNames[index];
+    if (index < material.PaintjobNames.Count())
+      material.TextureName = material.PaintjobNames[index];
   return index;
 }
 

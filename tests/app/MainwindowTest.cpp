@@ -221,12 +221,12 @@ class MainwindowTest : public QObject {
     WriteFile(path, "PK");
     ScriptedInteraction ui;
     int loads = 0;
-    TFrmMain window({path}, ui,
-                    [&](const TMyZIP&, C3DModel&, int, const LoadRequest&, UserInteraction&,
-                        TextureStore&) {
-                      ++loads;
-                      return LoadResult{};
-                    });
+    TFrmMain window(
+        {path}, ui,
+        [&](const TMyZIP&, C3DModel&, int, const LoadRequest&, UserInteraction&, TextureStore&) {
+          ++loads;
+          return LoadResult{};
+        });
     auto* timer = Find<QTimer>(window, "autoLoad");
     QVERIFY(timer->isSingleShot());
     QCOMPARE(timer->interval(), 100);

@@ -52,10 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"DeflateCut", true, [](Entry& e) { e.data.pop_back(); }},
         DamageCase{"OtherMethod", false, [](Entry& e) { e.header.CompressionMethod = 12; }},
         DamageCase{"Encrypted", false, [](Entry& e) { e.header.Flags |= 1; }},
-        DamageCase{"OverTheLimit", false,
-                   [](Entry& e) {
-                     e.header.UncompressedSize = static_cast<uint32_t>(kMaxEntrySize + 1);
-                   }},
+        DamageCase{
+            "OverTheLimit", false,
+            [](Entry& e) { e.header.UncompressedSize = static_cast<uint32_t>(kMaxEntrySize + 1); }},
         DamageCase{"MoreThanDeflateCanHold", true,
                    [](Entry& e) {
                      e.header.UncompressedSize = static_cast<uint32_t>(1033 * e.data.size());

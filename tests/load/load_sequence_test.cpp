@@ -108,7 +108,7 @@ TEST_F(LoadSequence, ARefusedFileChangesNothing) {
   EXPECT_EQ(ui_.Messages, std::vector<std::string>{"This file cannot be opened"});
   EXPECT_EQ(model_.Meshes.Count(), 1);
   EXPECT_FALSE(result_.Loaded);  // the caller keeps its paintjob and view
-  EXPECT_EQ(busy_.Starts, 1);  // only the first load
+  EXPECT_EQ(busy_.Starts, 1);    // only the first load
 }
 
 TEST_F(LoadSequence, AnArchiveWithoutGeometryKeepsThePreviousModel) {

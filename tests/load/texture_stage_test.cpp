@@ -157,16 +157,12 @@ TEST_F(ArchiveTextures, DecodingOnManyThreadsGivesWhatOneThreadGives) {
     const std::string name = "t" + std::to_string(i % 50);
     names.push_back(name);
     if (i >= 50 || i % 11 == 10) continue;
-    const auto mark = static_cast<uint8_t>(i);
-    const CImage picture{4, 3, std::vector<uint8_t>(4 * 3 * 4, mark)};
-    std::vector<uint8_t> bytes = i % 3 == 0   ? WriteTex(picture, 18)
-                                 : i % 3 == 1 ? WriteTga(picture)
-                                              : WriteJpeg(picture, 90);
+    const std::string entry = i % 3 == 0   ? "texture/" + name + ".tex"
+                              : i % 3 == 1 ? "texture/" + name + ".tga"
+                                           : "jpg/" + name + ".jpg";
+    std::vector<uint8_t> bytes = Encoded(entry, static_cast<uint8_t>(i));
     if (i % 7 == 3) bytes.resize(bytes.size() / 2);
-    const char* entry = i % 3 == 0 ? "texture/%s.tex" : i % 3 == 1 ? "texture/%s.tga" : "jpg/%s.jpg";
-    char entryName[64];
-    std::snprintf(entryName, sizeof entryName, entry, name.c_str());
-    entries.push_back({entryName, bytes, i % 2 == 0});
+    entries.push_back({entry, bytes, i % 2 == 0});
   }
 
   struct Run {
