@@ -25,6 +25,8 @@ class MessageLog : public UserInteraction {
   int ChoosePaintjob(int current, int) override { return current; }
 };
 
+// One job per material, run by the workers in material order at most a
+// window ahead of the job the calling thread waits for.
 class DecodeQueue {
  public:
   DecodeQueue(size_t count, size_t workers, uint64_t usefulBytes,
