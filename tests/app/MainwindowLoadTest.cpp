@@ -209,8 +209,10 @@ class MainwindowLoadTest : public QObject {
     WriteFile(path, "DAVE and the rest of a file");
     ScriptedInteraction ui;
     TFrmMain window({path}, ui);
+    window.State.PaintjobIndex = 2;
     QVERIFY(RunAutoLoad(window));
     QCOMPARE(ui.Messages, std::vector<std::string>{"This file cannot be opened"});
+    QCOMPARE(window.State.PaintjobIndex, 2);  // the refusal comes before anything changes
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QVERIFY(!Find<QPushButton>(window, "btnSelect")->isEnabled());
     QVERIFY(!Find<QPushButton>(window, "btnChoosePaintjob")->isEnabled());
@@ -223,8 +225,10 @@ class MainwindowLoadTest : public QObject {
                                       {"geometry/van_body.mtx", BytesOf("short")}});
     ScriptedInteraction ui;
     TFrmMain window({path}, ui);
+    window.State.PaintjobIndex = 2;
     QVERIFY(RunAutoLoad(window));
     QCOMPARE(ui.Messages, std::vector<std::string>{kNoPkgMessage});
+    QCOMPARE(window.State.PaintjobIndex, 0);  // the load had begun
     QCOMPARE(window.State.ArchivePath, path.toStdString());
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QCOMPARE(Find<QListWidget>(window, "lbObjects")->count(), 0);
