@@ -14,16 +14,12 @@
 
 #include "app/ColourSwatch.h"
 #include "load/ObjectList.h"
+#include "render/ScenePainter.h"
 
 namespace {
 
 bool HasPaintjobChoice(const C3DModel& model, bool dashMode) {
   return !dashMode && !model.Materials.Empty() && model.Materials[0].PaintjobNames.Count() > 1;
-}
-
-int RunLoadSequence(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui,
-                    LoadHost& host) {
-  return ::LoadModel(model, slot, state, ui, host);
 }
 
 }  // namespace
@@ -34,7 +30,7 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
       Renderer(&ui),
       CameraControl(Renderer, BackgroundModel),
       ui_(ui),
-      coreLoad_(load ? std::move(load) : RunLoadSequence) {
+      coreLoad_(load ? std::move(load) : CoreLoad(::LoadModel)) {
   setObjectName("TFrmMain");
   setWindowTitle("Karvelo 2007.2");
   BuildControls();
@@ -89,7 +85,26 @@ void TFrmMain::ReadCommandLine(const QStringList& arguments) {
 int TFrmMain::LoadModel(C3DModel& model, int slot) {
   int polygons = 0;
   try {
-    polygons = coreLoad_(model, slot, State, ui_, *this);
+    TMyZIP archive;
+    archive.Open(State.ArchivePath);
+    // A load starts over with the first paintjob; its texture stage may choose another.
+    const auto setBusy = [this](bool busy) {
+      if (busy) {
+        State.PaintjobIndex = 0;
+        BeginBusy();
+      } else {
+        EndBusy();
+      }
+    };
+    const LoadRequest request{.DebugMode = State.DebugMode, .SetBusy = setBusy};
+    TViewTextureStore store(*pnlOpenGL, Renderer);
+    const LoadResult result = coreLoad_(archive, model, slot, request, ui_, store);
+    if (result.Loaded) {
+      State.PaintjobIndex = result.PaintjobIndex;
+      State.DashMode = result.Dashboard;
+      ApplyDashboardRules(Renderer, View, result.Dashboard);
+    }
+    polygons = result.Polygons;
   } catch (const std::exception& e) {
     // An error ends the load like a refusal: nothing was loaded.
     EndBusy();

@@ -35,12 +35,21 @@ class QPushButton;
 class QTimer;
 class TColourSwatch;
 
-class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
+// The window state that loads and the texture buttons read and write.
+struct ViewerState {
+  bool DebugMode = false;
+  bool DashMode = false;  // the model loaded last, in either slot, is a dashboard
+  int PaintjobIndex = 0;
+  std::string ArchivePath;  // the archive opened last, in either slot
+};
+
+class TFrmMain : public QWidget, private ViewEvents {
   Q_OBJECT
 
  public:
   // The load sequence the window runs; tests put their own in its place.
-  using CoreLoad = std::function<int(C3DModel&, int, ViewerState&, UserInteraction&, LoadHost&)>;
+  using CoreLoad = std::function<LoadResult(const TMyZIP&, C3DModel&, int, const LoadRequest&,
+                                            UserInteraction&, TextureStore&)>;
 
   // `arguments` are the command-line arguments without the program name.
   // Without `load`, the core's load sequence runs.
@@ -48,8 +57,9 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
            QWidget* parent = nullptr);
   ~TFrmMain() override;
 
-  // Loads the archive named by State.ArchivePath into the slot (0 vehicle,
-  // 1 background). Returns the polygon count, 0 when nothing was loaded.
+  // Opens the archive named by State.ArchivePath and loads it into the slot
+  // (0 vehicle, 1 background). Returns the polygon count, 0 when nothing was
+  // loaded.
   int LoadModel(C3DModel& model, int slot);
   // Rebuilds the object list from the vehicle's meshes.
   void FillObjectList();
@@ -123,11 +133,9 @@ class TFrmMain : public QWidget, private LoadHost, private ViewEvents {
   std::optional<std::string> ChooseScreenshotPath();
   void SetViewClientSize(const QSize& size);
 
-  void BeginBusy() override;
-  void EndBusy() override;
-  void SetCameraRotY(float degrees) override;
-  void SetDepthTest(bool enabled) override;
-  void LoadTextures(C3DModel& model, int slot) override;
+  // Busy stops the view from drawing models that are being rebuilt.
+  void BeginBusy();
+  void EndBusy();
 
   void pnlOpenGLInit() override;
   void pnlOpenGLResize(int width, int height) override;

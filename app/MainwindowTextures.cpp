@@ -1,5 +1,5 @@
-// The main window's textures: the archive's texture stage during a load,
-// the paintjob button, the textures directory and its reload.
+// The main window's textures: the paintjob button, the textures directory
+// and its reload.
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,19 +12,17 @@
 #include "load/TextureDirectories.h"
 #include "load/TextureStage.h"
 
-void TFrmMain::LoadTextures(C3DModel& model, int slot) {
-  TViewTextureStore store(*pnlOpenGL, Renderer);
-  // Only within one model does an entry that finds nothing keep its picture.
-  store.ClearSlot(slot);
-  LoadModelTextures(model, slot, State.ArchivePath, State, ui_, store);
-}
-
 void TFrmMain::btnChoosePaintjobClick() {
   BeginBusy();
   try {
     // The vehicle's own archive, even when a background was opened after it.
+    TMyZIP archive;
+    archive.Open(VehicleArchivePath);
     TViewTextureStore store(*pnlOpenGL, Renderer);
-    LoadModelTextures(VehicleModel, 0, VehicleArchivePath, State, ui_, store);
+    const TextureRequest request{
+        .Slot = 0, .DashMode = State.DashMode, .PaintjobIndex = State.PaintjobIndex};
+    State.PaintjobIndex =
+        LoadModelTextures(archive, VehicleModel, request, ui_, store).PaintjobIndex;
   } catch (const std::exception& e) {
     EndBusy();
     ui_.ShowMessage(e.what());

@@ -89,7 +89,3 @@ void TFrmMain::pnlBackgroundClick() {
   View.DimColour = false;
   RepaintView();
 }
-
-void TFrmMain::SetCameraRotY(float degrees) { Renderer.RotY = degrees; }
-
-void TFrmMain::SetDepthTest(bool enabled) { View.DepthTest = enabled; }

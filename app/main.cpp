@@ -8,8 +8,10 @@
 #include "app/Mainwindow.h"
 #include "app/Paintjobswindow.h"
 #include "app/Selectwindow.h"
+#include "core/MallocArena.h"
 
 int main(int argc, char* argv[]) {
+  UseOneMallocArena();
   TApplication app(argc, argv);
   try {
     TGuiInteraction gui;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
-#include "archive/ByteSource.h"
-#include "archive/MaskSet.h"
+#include "archive/MappedFile.h"
 #include "archive/ZipRecords.h"
 #include "core/Text.h"
 
@@ -13,9 +11,16 @@ namespace {
 
 constexpr size_t kMaxStoredNameLength = 255;
 
+// The bytes [offset, offset + n) clipped to the end of `bytes`.
+std::span<const uint8_t> Clipped(std::span<const uint8_t> bytes, uint64_t offset, uint64_t n) {
+  if (offset >= bytes.size()) return {};
+  return bytes.subspan(static_cast<size_t>(offset),
+                       static_cast<size_t>(std::min<uint64_t>(n, bytes.size() - offset)));
+}
+
 // Offset of the end-of-central-directory record within `tail`, or npos.
 // Searched from the end, so that an archive comment may follow it.
-size_t FindEndRecord(const std::vector<uint8_t>& tail) {
+size_t FindEndRecord(std::span<const uint8_t> tail) {
   if (tail.size() < kEndRecordSize) return std::string::npos;
   for (size_t pos = tail.size() - kEndRecordSize + 1; pos-- > 0;) {
     if (Get32(&tail[pos]) != kEndRecordSignature) continue;
@@ -63,41 +68,33 @@ TMyZIP::TMyZIP(TMyZIP&&) noexcept = default;
 TMyZIP& TMyZIP::operator=(TMyZIP&&) noexcept = default;
 
 bool TMyZIP::Open(const std::string& path) {
-  headers_.clear();
-  centralRecords_.clear();
-  memoryBytes_.reset();
+  *this = TMyZIP();
+  auto file = std::make_shared<const MappedFile>(path);
   archiveName_ = path;
-  FileSource source(path);
-  ReadDirectory(source);
+  bytes_ = file->Bytes();
+  owner_ = std::move(file);
+  ReadDirectory();
   return !headers_.empty();
 }
 
 bool TMyZIP::OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) {
-  headers_.clear();
-  centralRecords_.clear();
-  archiveName_.clear();
-  memoryBytes_ = std::move(bytes);
-  MemorySource source(memoryBytes_);
-  ReadDirectory(source);
+  *this = TMyZIP();
+  bytes_ = *bytes;
+  owner_ = std::move(bytes);
+  ReadDirectory();
   return !headers_.empty();
 }
 
-std::unique_ptr<ByteSource> TMyZIP::Reopen() const {
-  if (memoryBytes_) return std::make_unique<MemorySource>(memoryBytes_);
-  return std::make_unique<FileSource>(archiveName_);
-}
-
-void TMyZIP::ReadDirectory(ByteSource& source) {
-  const uint64_t size = source.Size();
-  const uint64_t tailSize = std::min<uint64_t>(size, kEndRecordSize + kMaxCommentSize);
-  const std::vector<uint8_t> tail = source.ReadRange(size - tailSize, tailSize);
+void TMyZIP::ReadDirectory() {
+  const size_t tailSize = std::min(bytes_.size(), kEndRecordSize + kMaxCommentSize);
+  const std::span<const uint8_t> tail = bytes_.last(tailSize);
   const size_t endPos = FindEndRecord(tail);
   if (endPos == std::string::npos) return;
 
   const uint32_t directorySize = Get32(&tail[endPos + 12]);
   const uint32_t directoryOffset = Get32(&tail[endPos + 16]);
   // Clipped to the file: a directory that claims more simply ends early.
-  const std::vector<uint8_t> directory = source.ReadRange(directoryOffset, directorySize);
+  const std::span<const uint8_t> directory = Clipped(bytes_, directoryOffset, directorySize);
 
   size_t pos = 0;
   while (pos + kCentralHeaderSize <= directory.size() &&
@@ -108,48 +105,64 @@ void TMyZIP::ReadDirectory(ByteSource& source) {
         kCentralHeaderSize + nameLength + Get16(record + 30) + Get16(record + 32);
     if (pos + recordSize > directory.size()) break;
     headers_.push_back(HeaderFromCentralRecord(record, nameLength));
-    centralRecords_.emplace_back(record, record + recordSize);
+    centralRecords_.push_back(directory.subspan(pos, recordSize));
     pos += recordSize;
   }
 }
 
+std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index) const {
+  const TZipFileHeader& header = headers_.at(index);
+  const std::span<const uint8_t> local =
+      Clipped(bytes_, header.LocalHeaderOffset, kLocalHeaderSize);
+  if (local.size() != kLocalHeaderSize || Get32(local.data()) != kLocalHeaderSignature)
+    return std::nullopt;
+  const uint64_t headerSize = kLocalHeaderSize + Get16(&local[26]) + Get16(&local[28]);
+  const uint64_t recordSize = headerSize + header.CompressedSize;
+  if (header.LocalHeaderOffset + recordSize > bytes_.size()) return std::nullopt;
+  const std::span<const uint8_t> record =
+      bytes_.subspan(header.LocalHeaderOffset, static_cast<size_t>(recordSize));
+  return LocalRecord{record, record.subspan(static_cast<size_t>(headerSize))};
+}
+
+std::optional<std::span<const uint8_t>> TMyZIP::EntryData(size_t index) const {
+  const auto located = Locate(index);
+  if (!located) return std::nullopt;
+  return located->Data;
+}
+
+SubArchive TMyZIP::Select(const std::function<bool(const TZipFileHeader&)>& wanted) const {
+  std::vector<size_t> selected;
+  uint64_t selectedBytes = 0;
+  for (size_t i = 0; i < headers_.size(); ++i) {
+    if (!wanted(headers_[i])) continue;
+    const auto located = Locate(i);
+    if (!located || selectedBytes + located->Whole.size() > bytes_.size()) continue;
+    selectedBytes += located->Whole.size();
+    selected.push_back(i);
+  }
+  return SubArchive(*this, std::move(selected));
+}
+
 bool TMyZIP::Extract(const MaskList& masks, CMemoryStream* destination, MaskKind kind) const {
   if (!destination) return false;
-  const MaskSet maskSet(masks, kind);
-  auto source = Reopen();
-
   struct Copied {
-    size_t record;
+    size_t index;
     uint32_t newOffset;
   };
   std::vector<Copied> copied;
-  // Entries of a sound archive do not overlap, so their copies together never
-  // take more than the archive's size. Directory records that share or
-  // overlap data could otherwise turn a small file into gigabytes of copies:
-  // past that size they count as damaged.
-  uint64_t copiedBytes = 0;
-  for (size_t i = 0; i < headers_.size(); ++i) {
-    const TZipFileHeader& header = headers_[i];
-    if (!maskSet.Matches(header.FileName)) continue;
-    uint8_t local[kLocalHeaderSize];
-    if (source->ReadAt(header.LocalHeaderOffset, local, sizeof local) != sizeof local ||
-        Get32(local) != kLocalHeaderSignature)
-      continue;
-    const uint64_t entrySize = kLocalHeaderSize + Get16(local + 26) + Get16(local + 28) +
-                               uint64_t{header.CompressedSize};
-    // An entry whose data runs past the end of the file is damaged: leave it out.
-    if (header.LocalHeaderOffset + entrySize > source->Size()) continue;
-    if (copiedBytes + entrySize > source->Size()) continue;
-    copiedBytes += entrySize;
+  const SubArchive selected = BuildSubArchive(*this, masks, kind);
+  for (const size_t i : selected.Entries()) {
+    const std::span<const uint8_t> record = Locate(i)->Whole;
     const uint64_t newOffset = destination->Position();
-    if (newOffset + entrySize > 0xFFFFFFFFu) break;  // would need ZIP64
-    destination->Write(source->ReadRange(header.LocalHeaderOffset, entrySize));
+    if (newOffset + record.size() > 0xFFFFFFFFu) break;  // would need ZIP64
+    destination->Write(record);
     copied.push_back({i, static_cast<uint32_t>(newOffset)});
   }
 
   const auto directoryOffset = static_cast<uint32_t>(destination->Position());
   for (const Copied& entry : copied) {
-    std::vector<uint8_t> record = centralRecords_[entry.record];
+    std::vector<uint8_t> record(centralRecords_[entry.index].begin(),
+                                centralRecords_[entry.index].end());
     Put16(&record[34], 0);  // disk number start
     Put32(&record[42], entry.newOffset);
     destination->Write(record);
@@ -160,10 +173,7 @@ bool TMyZIP::Extract(const MaskList& masks, CMemoryStream* destination, MaskKind
   return true;
 }
 
-bool IsRefusedArchive(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  char magic[4] = {};
-  file.read(magic, sizeof magic);
-  return file.gcount() == 4 && std::memcmp(magic, "DAVE", 4) == 0;
+bool IsRefusedArchive(const TMyZIP& archive) {
+  const std::span<const uint8_t> bytes = archive.Bytes();
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "DAVE", 4) == 0;
 }

@@ -1,14 +1,20 @@
 #pragma once
-// Reading vehicle archives (ZIP): the directory, name masks, sub-archives
-// made of copies of selected entries, and extraction of one entry of a
-// sub-archive into memory. Archive bytes are untrusted: a directory that
-// points outside the file ends where the data ends, a damaged entry is
-// never copied nor extracted, and nothing reads outside the file's bytes.
+// Reading vehicle archives (ZIP) in place: the archive is opened once, as a
+// mapped file or as bytes already in memory, and its directory read. Name
+// masks select sub-archives, and every entry is inflated straight from the
+// archive's bytes into memory of its own. Archive bytes are untrusted: a
+// directory that points outside the file ends where the data ends, a
+// damaged entry is never selected nor extracted, and nothing reads outside
+// the file's bytes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/MaskSet.h"
@@ -41,12 +47,7 @@ bool CompareString(std::string_view name, std::string_view mask);
 // Does the name match any mask, ignoring ASCII letter case. Null: false.
 bool IsOnTheList(std::string_view name, const MaskList* masks);
 
-// A file whose first four bytes are "DAVE" is not a vehicle archive.
-// A file that cannot be opened is not refused here.
-bool IsRefusedArchive(const std::string& path);
-inline constexpr const char* kRefusedMessage = "This file cannot be opened";
-
-class ByteSource;
+class SubArchive;
 
 class TMyZIP {
  public:
@@ -57,65 +58,105 @@ class TMyZIP {
   TMyZIP(TMyZIP&&) noexcept;
   TMyZIP& operator=(TMyZIP&&) noexcept;
 
-  // Reads the directory of the archive file. Raises FileOpenError when the
-  // file cannot be opened; a file without a ZIP directory gives no headers.
+  // Maps the archive file and reads its directory. Raises FileOpenError when
+  // the file cannot be opened; a file without a ZIP directory gives no
+  // headers. An archive opened earlier is let go first.
   bool Open(const std::string& path);
   // The same for an archive held in memory.
   bool OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes);
 
   const std::vector<TZipFileHeader>& FileHeaders() const { return headers_; }
   const std::string& ArchiveName() const { return archiveName_; }
+  // Every byte of the opened file.
+  std::span<const uint8_t> Bytes() const { return bytes_; }
+
+  // The sub-archive of the entries, in directory order, for which `wanted`
+  // holds. An entry whose local header is missing or whose data runs past
+  // the end of the file is damaged and left out. So is every entry past the
+  // point where the selected entries together would take more than the
+  // file: entries of a sound archive never share data.
+  SubArchive Select(const std::function<bool(const TZipFileHeader&)>& wanted) const;
+  // The compressed data of entry `index` of FileHeaders, or nothing when its
+  // local header is missing or its data runs past the end of the file.
+  std::optional<std::span<const uint8_t>> EntryData(size_t index) const;
 
   // Appends to `destination` a complete ZIP archive holding copies of the
   // entries whose FileName is on the list, compressed data unchanged.
-  // False only when no destination is given. Raises FileOpenError when the
-  // archive file can no longer be opened.
+  // False only when no destination is given.
   bool Extract(const MaskList& masks, CMemoryStream* destination,
                MaskKind kind = MaskKind::Wildcards) const;
 
  private:
-  std::unique_ptr<ByteSource> Reopen() const;
-  void ReadDirectory(ByteSource& source);
+  // An entry's local header with its name, extra field and data; its data.
+  struct LocalRecord {
+    std::span<const uint8_t> Whole;
+    std::span<const uint8_t> Data;
+  };
+
+  void ReadDirectory();
+  std::optional<LocalRecord> Locate(size_t index) const;
 
   std::string archiveName_;
-  std::shared_ptr<const std::vector<uint8_t>> memoryBytes_;
+  std::shared_ptr<const void> owner_;  // keeps bytes_ alive: a mapping or a vector
+  std::span<const uint8_t> bytes_;
   std::vector<TZipFileHeader> headers_;
-  std::vector<std::vector<uint8_t>> centralRecords_;
+  std::vector<std::span<const uint8_t>> centralRecords_;
+};
+
+// A file whose first four bytes are "DAVE" is not a vehicle archive.
+bool IsRefusedArchive(const TMyZIP& archive);
+inline constexpr const char* kRefusedMessage = "This file cannot be opened";
+
+// A sub-archive: entries of an open archive, in directory order, read in
+// place from the archive's bytes. Valid while the archive stays open.
+class SubArchive {
+ public:
+  SubArchive(const TMyZIP& archive, std::vector<size_t> entries)
+      : archive_(&archive), entries_(std::move(entries)) {}
+  const TMyZIP& Archive() const { return *archive_; }
+  // Indices into the archive's FileHeaders.
+  const std::vector<size_t>& Entries() const { return entries_; }
+
+ private:
+  const TMyZIP* archive_;
+  std::vector<size_t> entries_;
 };
 
 // Archive operations. They never show a message: a missing or damaged
 // entry yields an empty stream or nothing, and the caller decides.
 
+// The uncompressed bytes of entry `index` of FileHeaders, at position 0, or
+// nothing when the entry is damaged (see InflateEntry).
+StreamPtr ExtractEntry(const TMyZIP& archive, size_t index);
+
 // The first entry of a sub-archive that matches the mask (case ignored,
 // wildcards), or nothing when none matches or its data is damaged.
-StreamPtr ExtractFirstMatching(const CMemoryStream& subArchive, std::string_view mask);
+StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask);
 // As above, but the name is compared literally (case ignored, no wildcards).
-StreamPtr ExtractFirstNamed(const CMemoryStream& subArchive, std::string_view name);
+StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name);
 
-// A sub-archive opened once for many lookups by name (case ignored, no
-// wildcards); the texture stage tries up to six names per material.
+// A sub-archive indexed once for many lookups by name (case ignored, no
+// wildcards); the texture stage tries up to six names per material. Lookups
+// may run on several threads at once.
 class SubArchiveReader {
  public:
-  explicit SubArchiveReader(const CMemoryStream& subArchive);
-  ~SubArchiveReader();
-  SubArchiveReader(const SubArchiveReader&) = delete;
-  SubArchiveReader& operator=(const SubArchiveReader&) = delete;
+  explicit SubArchiveReader(const SubArchive& subArchive);
   // The first entry of that name; an empty stream when missing or damaged.
   StreamPtr ExtractNamedEntry(std::string_view name) const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  const TMyZIP& archive_;
+  std::unordered_map<std::string, size_t> firstIndexByName_;  // upper case
 };
 
-StreamPtr BuildSubArchive(const TMyZIP& archive, const MaskList& masks,
-                          MaskKind kind = MaskKind::Wildcards);
+SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks,
+                           MaskKind kind = MaskKind::Wildcards);
 // The first entry matching the name; an empty stream when there is none.
-StreamPtr ExtractNamedEntry(const CMemoryStream& subArchive, std::string_view name);
+StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name);
 // The first "geometry/*.pkg" entry among those named; nothing when none.
 StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName);
-StreamPtr CollectMtxEntries(const TMyZIP& archive);
+SubArchive CollectMtxEntries(const TMyZIP& archive);
 // "geometry/" + name, the name taken literally; an empty stream when missing.
-StreamPtr ExtractMtxEntry(const CMemoryStream& transformEntries, const std::string& name);
+StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name);
 // The sub-archive of every entry whose FileName contains the text in lower case.
-StreamPtr CollectEntriesContaining(const TMyZIP& archive, const std::string& text);
+SubArchive CollectEntriesContaining(const TMyZIP& archive, const std::string& text);

@@ -13,7 +13,6 @@
 #include "core/ScriptedInteraction.h"
 #include "demo/VanModel.h"
 #include "load/LoadSequence.h"
-#include "load/TextureStage.h"
 #include "render/CameraControl.h"
 #include "render/OffscreenView.h"
 #include "render/Opengl.h"
@@ -135,26 +134,6 @@ void BM_FloorLitTexturedFrame(benchmark::State& state) {
   scene->ReportRates(state);
 }
 
-// Loads like the window: textures go straight into the renderer's store.
-class DemoHost : public LoadHost {
- public:
-  DemoHost(COpenGL& renderer, ViewerState& state, ViewSettings& view, UserInteraction& ui)
-      : renderer_(renderer), state_(state), view_(view), ui_(ui) {}
-  void BeginBusy() override {}
-  void EndBusy() override {}
-  void SetCameraRotY(float degrees) override { renderer_.RotY = degrees; }
-  void SetDepthTest(bool enabled) override { view_.DepthTest = enabled; }
-  void LoadTextures(C3DModel& model, int slot) override {
-    LoadModelTextures(model, slot, state_.ArchivePath, state_, ui_, renderer_);
-  }
-
- private:
-  COpenGL& renderer_;
-  ViewerState& state_;
-  ViewSettings& view_;
-  UserInteraction& ui_;
-};
-
 void BM_PaintDemoVan(benchmark::State& state) {
   std::unique_ptr<COffscreenView> view;
   try {
@@ -166,15 +145,14 @@ void BM_PaintDemoVan(benchmark::State& state) {
   COpenGL& renderer = view->Renderer;
   ViewSettings settings;
 
-  const std::string path = "/tmp/karvelo-bench-van.ar";
-  WriteZipFile(path, DemoVanEntries());
-  ViewerState viewer;
-  viewer.ArchivePath = path;
+  TMyZIP archive;
+  archive.OpenBytes(std::make_shared<const std::vector<uint8_t>>(WriteZip(DemoVanEntries())));
   ScriptedInteraction ui;
   ui.TrailerAnswer = true;
-  DemoHost host(renderer, viewer, settings, ui);
   C3DModel vehicle;
-  LoadModel(vehicle, 0, viewer, ui, host);
+  // Loads like the window: textures go straight into the renderer's store.
+  const LoadResult loaded = LoadModel(archive, vehicle, 0, {}, ui, renderer);
+  ApplyDashboardRules(renderer, settings, loaded.Dashboard);
   const C3DModel background;
   const MeshFlags visible(static_cast<size_t>(vehicle.Meshes.Count()), 1);
   const MeshFlags selected(visible.size(), 0);

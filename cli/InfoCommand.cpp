@@ -6,7 +6,6 @@
 #include "cli/InfoText.h"
 #include "cli/VehicleInfo.h"
 #include "cli/VehicleOptions.h"
-#include "load/TextureStage.h"
 
 namespace {
 
@@ -15,26 +14,6 @@ class DiscardingStore : public TextureStore {
  public:
   void Upload(int, int, const CImage&) override {}
   void ClearSlot(int) override {}
-};
-
-// The window's side of a load, without a view.
-class InfoHost : public LoadHost {
- public:
-  InfoHost(ViewerState& state, UserInteraction& ui) : state_(state), ui_(ui) {}
-  std::vector<std::string> TextureEntries;
-
-  void BeginBusy() override {}
-  void EndBusy() override {}
-  void SetCameraRotY(float) override {}
-  void SetDepthTest(bool) override {}
-  void LoadTextures(C3DModel& model, int slot) override {
-    DiscardingStore store;
-    TextureEntries = LoadModelTextures(model, slot, state_.ArchivePath, state_, ui_, store);
-  }
-
- private:
-  ViewerState& state_;
-  UserInteraction& ui_;
 };
 
 }  // namespace
@@ -54,13 +33,12 @@ int RunInfo(CommandArguments arguments) {
   const VehicleChoice choice = VehicleChoiceOf(*options);
 
   C3DModel model;
-  ViewerState state;
   CliInteraction ui(choice);
-  InfoHost host(state, ui);
-  const LoadedVehicle loaded = LoadVehicle(archive, model, 0, choice, state, ui, host);
+  DiscardingStore store;
+  const LoadResult loaded = LoadVehicle(archive, model, 0, choice, ui, store);
   PrintArchiveMessages(archive, ui.Messages);
 
-  const auto info = VehicleInfoJson({model, loaded.Report, loaded.Polygons, host.TextureEntries});
+  const auto info = VehicleInfoJson({model, loaded.Report, loaded.Polygons, loaded.TextureEntries});
   if (options->Has("json")) {
     std::cout << info.dump(2) << "\n";
   } else {

@@ -2,7 +2,6 @@
 
 #include "cli/Diagnostics.h"
 #include "cli/FitCamera.h"
-#include "cli/ViewLoadHost.h"
 #include "load/TextureDirectories.h"
 #include "load/ObjectList.h"
 #include "render/CameraControl.h"
@@ -43,19 +42,20 @@ CImage RenderScene(const RenderSettings& settings) {
   COpenGL& renderer = view.Renderer;
   ViewSettings look = ViewOf(settings);
 
-  ViewerState state;
   C3DModel background;
   if (!settings.Background.empty()) {
     CliInteraction backgroundUi(VehicleChoice{});
-    ViewLoadHost host(renderer, state, look, backgroundUi);
-    LoadVehicle(settings.Background, background, 1, VehicleChoice{}, state, backgroundUi, host);
+    const LoadResult loaded =
+        LoadVehicle(settings.Background, background, 1, VehicleChoice{}, backgroundUi, renderer);
+    ApplyDashboardRules(renderer, look, loaded.Dashboard);
     renderer.ModelLoaded(1);
     PrintArchiveMessages(settings.Background, backgroundUi.Messages);
   }
 
   C3DModel vehicle;
-  ViewLoadHost host(renderer, state, look, ui);
-  LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, state, ui, host);
+  const LoadResult loaded =
+      LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, ui, renderer);
+  ApplyDashboardRules(renderer, look, loaded.Dashboard);
   renderer.ModelLoaded(0);
   if (!settings.TexturesDir.empty()) {
     NameTexturesForDirectory(vehicle);

@@ -47,27 +47,26 @@ int CliInteraction::ChooseModel(const std::vector<std::string>& rows) {
   throw KarveloError("No model \"" + wantedModel_ + "\" in archive");
 }
 
-LoadedVehicle LoadVehicle(const std::string& archive, C3DModel& model, int slot,
-                          const VehicleChoice& choice, ViewerState& state, CliInteraction& ui,
-                          LoadHost& host) {
+LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
+                       const VehicleChoice& choice, CliInteraction& ui, TextureStore& store) {
   RequireRegularFile(archive);
-  state.ArchivePath = archive;
-  LoadedVehicle loaded;
+  LoadResult loaded;
   const size_t messagesBefore = ui.Messages.size();
   try {
-    loaded.Polygons = LoadModel(model, slot, state, ui, host, &loaded.Report);
+    TMyZIP opened;
+    opened.Open(archive);
+    loaded = LoadModel(opened, model, slot, {}, ui, store);
   } catch (const std::exception& error) {
     throw LoadFailure(archive, error.what());
   }
-  // Geometry was found exactly when the load named the model; otherwise its
-  // last message says why not.
-  if (loaded.Report.ModelName.empty()) {
+  // A load that found no geometry said why in its last message.
+  if (!loaded.Loaded) {
     const bool told = ui.Messages.size() > messagesBefore;
     throw LoadFailure(archive, told ? ui.Messages.back() : kNoPkgMessage);
   }
   if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
     throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
-  RequireChosenPaintjob(archive, model, slot, choice, ui, state.DashMode);
+  RequireChosenPaintjob(archive, model, slot, choice, ui, loaded.Dashboard);
   return loaded;
 }
 

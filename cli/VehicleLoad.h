@@ -7,6 +7,7 @@
 
 #include "core/ScriptedInteraction.h"
 #include "load/LoadSequence.h"
+#include "load/TextureStore.h"
 
 // Nothing was loaded; what() is the viewer's own message. Exit status 1.
 class LoadFailure : public std::runtime_error {
@@ -34,18 +35,13 @@ class CliInteraction : public ScriptedInteraction {
   std::string wantedModel_;
 };
 
-struct LoadedVehicle {
-  int Polygons = 0;
-  LoadReport Report;
-};
-
-// Loads `archive` into `model` as the window does. Throws LoadFailure when
-// the file is not a readable regular file, when the load shows the refusal
-// or "No PKG in archive", when a lower layer raises an error, or when the
-// archive lacks the chosen model or paintjob. A model without faces loads.
-LoadedVehicle LoadVehicle(const std::string& archive, C3DModel& model, int slot,
-                          const VehicleChoice& choice, ViewerState& state, CliInteraction& ui,
-                          LoadHost& host);
+// Opens `archive` and loads it into `model`, its textures into the store's
+// slot, as the window does. Throws LoadFailure when the file is not a
+// readable regular file, when the load shows the refusal or "No PKG in
+// archive", when a lower layer raises an error, or when the archive lacks
+// the chosen model or paintjob. A model without faces loads.
+LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
+                       const VehicleChoice& choice, CliInteraction& ui, TextureStore& store);
 
 // The paintjob count the vehicle offers: the first material's paintjob names.
 int PaintjobCount(const C3DModel& model);

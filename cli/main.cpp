@@ -8,6 +8,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/Options.h"
 #include "cli/VehicleLoad.h"
+#include "core/MallocArena.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int RunCommand(const Command& command, CommandArguments arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseOneMallocArena();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) {
     PrintOverview(stderr);

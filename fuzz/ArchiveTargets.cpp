@@ -1,5 +1,4 @@
-// The ZIP directory reader, the sub-archive builder and extraction through
-// libzip as fuzz targets.
+// The ZIP directory reader, sub-archives and extraction as fuzz targets.
 #include <memory>
 #include <vector>
 
@@ -21,18 +20,28 @@ bool Listed(const std::string& name, const MaskList& masks, MaskKind kind) {
   return false;
 }
 
+std::vector<uint8_t> BytesOf(const StreamPtr& entry) {
+  return entry ? entry->Bytes() : std::vector<uint8_t>{};
+}
+
 void CheckSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKind kind) {
-  const StreamPtr sub = BuildSubArchive(archive, masks, kind);
-  FuzzCheck(sub->Position() == 0, "a sub-archive is handed over at position 0");
+  const SubArchive sub = BuildSubArchive(archive, masks, kind);
+  CMemoryStream written;
+  archive.Extract(masks, &written, kind);
   TMyZIP copy;
-  copy.OpenBytes(Shared(sub->Bytes()));
-  FuzzCheck(copy.FileHeaders().size() <= archive.FileHeaders().size(),
-            "a sub-archive holds no more entries than its archive");
-  for (const TZipFileHeader& header : copy.FileHeaders()) {
-    FuzzCheck(Listed(header.FileName, masks, kind), "a sub-archive holds only entries on the list");
+  copy.OpenBytes(Shared(written.Bytes()));
+  FuzzCheck(copy.FileHeaders().size() == sub.Entries().size(),
+            "a written sub-archive holds the entries selected");
+  for (size_t i = 0; i < copy.FileHeaders().size(); ++i) {
+    const size_t original = sub.Entries()[i];
+    FuzzCheck(Listed(copy.FileHeaders()[i].FileName, masks, kind),
+              "a sub-archive holds only entries on the list");
+    FuzzCheck(BytesOf(ExtractEntry(copy, i)) == BytesOf(ExtractEntry(archive, original)),
+              "an entry extracts alike from its archive and from a written sub-archive");
   }
-  const StreamPtr again = BuildSubArchive(copy, {"*"});
-  FuzzCheck(again->Bytes() == sub->Bytes(), "copying a sub-archive whole changes nothing");
+  CMemoryStream again;
+  copy.Extract({"*"}, &again);
+  FuzzCheck(again.Bytes() == written.Bytes(), "copying a sub-archive whole changes nothing");
 }
 
 }  // namespace
@@ -54,13 +63,13 @@ void FuzzZipDirectory(FuzzInput data) {
 }
 
 void FuzzZipExtract(FuzzInput data) {
-  const CMemoryStream subArchive(std::vector<uint8_t>(data.begin(), data.end()));
+  TMyZIP archive;
+  archive.OpenBytes(Shared({data.begin(), data.end()}));
+  const SubArchive subArchive = BuildSubArchive(archive, {"*"});
   for (const char* mask : {"*", "geometry/*.pkg"}) {
     const StreamPtr entry = ExtractFirstMatching(subArchive, mask);
     FuzzCheck(!entry || entry->Size() <= kMaxEntrySize, "no entry is over kMaxEntrySize");
   }
-  TMyZIP archive;
-  archive.OpenBytes(Shared(subArchive.Bytes()));
   const SubArchiveReader reader(subArchive);
   for (const TZipFileHeader& header : archive.FileHeaders()) {
     const StreamPtr once = reader.ExtractNamedEntry(header.FileName);

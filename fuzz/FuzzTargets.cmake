@@ -6,7 +6,6 @@ if(NOT TARGET karvelo_fuzz_targets)
     ${fuzz_dir}/ArchiveTargets.cpp
     ${fuzz_dir}/ImageTargets.cpp
     ${fuzz_dir}/LoadTarget.cpp
-    ${fuzz_dir}/MemoryFile.cpp
     ${fuzz_dir}/ModelTargets.cpp)
   target_include_directories(karvelo_fuzz_targets PUBLIC ${PROJECT_SOURCE_DIR}
                              PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

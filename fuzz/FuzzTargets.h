@@ -9,12 +9,13 @@
 
 using FuzzInput = std::span<const uint8_t>;
 
-// The ZIP directory reader and the sub-archive builder: a sub-archive reads
-// back as the entries it copied, and copying it again gives the same bytes.
+// The ZIP directory reader and sub-archives: a written sub-archive reads
+// back as the entries selected, each extracting as in its archive, and
+// copying it again gives the same bytes.
 void FuzzZipDirectory(FuzzInput data);
 
-// Extraction through libzip from a sub-archive: the first entry of a name is
-// the same whichever way it is looked up, and never over kMaxEntrySize.
+// Extraction from an archive's bytes: the first entry of a name is the same
+// whichever way it is looked up, and never over kMaxEntrySize.
 void FuzzZipExtract(FuzzInput data);
 
 // The PKG3 reader and the import, as a vehicle and its trailer into one

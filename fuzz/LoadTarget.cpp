@@ -6,34 +6,15 @@
 #include <algorithm>
 #include <string>
 
-#include "RecordingHost.h"
+#include "LoadRecorders.h"
 #include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTargets.h"
-#include "fuzz/MemoryFile.h"
 #include "load/LoadSequence.h"
-#include "load/TextureStage.h"
 #include "model/PkgImport.h"
 
 namespace {
-
-// Runs the texture stage into a recording store, where the window runs it
-// into the renderer's.
-class TextureStageHost : public RecordingHost {
- public:
-  TextureStageHost(ViewerState& state, UserInteraction& ui) : state_(state), ui_(ui) {}
-  void LoadTextures(C3DModel& model, int slot) override {
-    RecordingHost::LoadTextures(model, slot);
-    LoadModelTextures(model, slot, state_.ArchivePath, state_, ui_, Store);
-  }
-
-  RecordingStore Store;
-
- private:
-  ViewerState& state_;
-  UserInteraction& ui_;
-};
 
 // What an earlier load left in the slot.
 C3DModel PreviousModel() {
@@ -75,36 +56,39 @@ void CheckUploads(const RecordingStore& store, const C3DModel& model, int slot) 
 void FuzzLoad(FuzzInput data) {
   if (data.empty()) return;
   const uint8_t script = data[0];
-  const MemoryFile archive(data.subspan(1));
+  TMyZIP archive;
+  archive.OpenBytes(std::make_shared<const std::vector<uint8_t>>(data.begin() + 1, data.end()));
   ScriptedInteraction ui;
   ui.TrailerAnswer = script & 1;
   ui.ModelChoice = (script >> 1) & 3;
   ui.PaintjobChoice = ((script >> 3) & 7) - 1;
   const int slot = (script >> 6) & 1;
-  ViewerState state;
-  state.DebugMode = script & 0x80;
-  state.ArchivePath = archive.Path();
-  TextureStageHost host(state, ui);
+  BusyRecord busy;
+  const LoadRequest request{.DebugMode = (script & 0x80) != 0, .SetBusy = busy.Callback()};
+  RecordingStore store;
 
   C3DModel model = PreviousModel();
   const std::string before = Fingerprint(model);
-  int polygons = 0;
+  LoadResult result;
   try {
-    polygons = LoadModel(model, slot, state, ui, host);
+    result = LoadModel(archive, model, slot, request, ui, store);
   } catch (const KarveloError& error) {
-    FuzzCheck(!host.Busy, "busy ends on every way out");
+    FuzzCheck(!busy.Busy, "busy ends on every way out");
     FuzzCheck(*error.what() != '\0', "an error says what went wrong");
     return;
   }
-  FuzzCheck(!host.Busy, "busy ends on every way out");
+  FuzzCheck(!busy.Busy, "busy ends on every way out");
   if (Shown(ui, kRefusedMessage) || Shown(ui, kNoPkgMessage)) {
-    FuzzCheck(polygons == 0 && Fingerprint(model) == before,
+    FuzzCheck(!result.Loaded && result.Polygons == 0 && Fingerprint(model) == before,
               "a load that finds no geometry leaves the previous model");
     return;
   }
-  FuzzCheck(polygons == model.PolygonCount(), "the polygon count covers every imported face");
+  FuzzCheck(result.Loaded, "a load that shows no failure has loaded");
+  FuzzCheck(result.Polygons == model.PolygonCount(),
+            "the polygon count covers every imported face");
   FuzzCheck(model.Meshes.Count() <= kMaxImportedMeshes, "the model keeps to kMaxImportedMeshes");
-  FuzzCheck(polygons <= kMaxImportedFaces, "the model keeps to kMaxImportedFaces");
-  FuzzCheck(host.TextureStages == 1, "the texture stage runs once");
-  CheckUploads(host.Store, model, slot);
+  FuzzCheck(result.Polygons <= kMaxImportedFaces, "the model keeps to kMaxImportedFaces");
+  FuzzCheck(result.TextureEntries.size() == static_cast<size_t>(model.Materials.Count()),
+            "the texture stage runs once, over every material");
+  CheckUploads(store, model, slot);
 }

@@ -78,10 +78,12 @@ void AddArchives(SeedWriter& seeds) {
     const Bytes archive = WriteZip(entries, name == "two-models.ar" ? "a comment" : "");
     seeds.Add("zip_directory", name, archive);
     seeds.Add("load", name, Scripted(0x01, archive));
-    // What the load hands to libzip is a sub-archive that the reader built.
+    // A sub-archive as the reader writes it: the entries without their gaps.
     TMyZIP reader;
     reader.OpenBytes(std::make_shared<const Bytes>(archive));
-    seeds.Add("zip_extract", name, BuildSubArchive(reader, {"*"})->Bytes());
+    CMemoryStream subArchive;
+    reader.Extract({"*"}, &subArchive);
+    seeds.Add("zip_extract", name, subArchive.Bytes());
   }
   // The demo van once more, with the trailer declined and the second paintjob.
   seeds.Add("load", "van-second-paintjob.ar", Scripted(0x10, WriteZip(DemoVanEntries())));

@@ -1,9 +1,9 @@
 #include "load/LoadSequence.h"
 
-#include "archive/Zipviewer.h"
 #include "core/Errors.h"
 #include "core/Text.h"
 #include "load/ModelDiscovery.h"
+#include "load/TextureStage.h"
 #include "load/TransformStage.h"
 #include "model/Dashboard.h"
 #include "model/PkgImport.h"
@@ -13,61 +13,61 @@ namespace {
 // Ends the busy state on every way out of a load, errors included.
 class BusyScope {
  public:
-  explicit BusyScope(LoadHost& host) : host_(host) { host_.BeginBusy(); }
+  explicit BusyScope(const LoadRequest& request) : setBusy_(request.SetBusy) { Set(true); }
   ~BusyScope() { End(); }
   void End() {
-    if (active_) host_.EndBusy();
+    if (active_) Set(false);
     active_ = false;
   }
 
  private:
-  LoadHost& host_;
+  void Set(bool busy) {
+    if (setBusy_) setBusy_(busy);
+  }
+
+  const std::function<void(bool)>& setBusy_;
   bool active_ = true;
 };
 
 class Loader {
  public:
-  Loader(C3DModel& model, ViewerState& state, UserInteraction& ui, LoadHost& host,
-         LoadReport& report)
-      : model_(model), state_(state), ui_(ui), host_(host), report_(report) {}
+  Loader(const TMyZIP& archive, C3DModel& model, const LoadRequest& request, UserInteraction& ui)
+      : archive_(archive), model_(model), request_(request), ui_(ui) {}
 
-  int Run(int slot) {
-    if (IsRefusedArchive(state_.ArchivePath)) {
+  LoadResult Run(int slot, TextureStore& store) {
+    if (IsRefusedArchive(archive_)) {
       ui_.ShowMessage(kRefusedMessage);
-      return 0;
+      return result_;
     }
-    state_.PaintjobIndex = 0;
-    BusyScope busy(host_);
-    TMyZIP archive;
-    archive.Open(state_.ArchivePath);
-
-    ModelGeometry geometry = FindModelGeometry(archive, ui_);
-    report_.Models = geometry.Rows;
+    BusyScope busy(request_);
+    ModelGeometry geometry = FindModelGeometry(archive_, ui_);
+    result_.Report.Models = geometry.Rows;
     if (!geometry.Stream) {
       busy.End();
       ui_.ShowMessage(kNoPkgMessage);
-      return 0;
+      return result_;
     }
     Debug("DEBUG: Geometry OK");
     modelName_ = geometry.ModelName;
-    report_.ModelName = modelName_;
+    result_.Report.ModelName = modelName_;
+    result_.Loaded = true;
 
-    const StreamPtr transformEntries = CollectMtxEntries(archive);
+    const SubArchive transformEntries = CollectMtxEntries(archive_);
     ImportGeometry(*geometry.Stream);
-    state_.DashMode = Contains(modelName_, "_dash");
-    ApplyVehicleTransforms(*transformEntries);
-    OfferTrailer(archive, *transformEntries);
+    result_.Dashboard = Contains(modelName_, "_dash");
+    ApplyVehicleTransforms(transformEntries);
+    OfferTrailer(transformEntries);
     HitchTrailer(model_, firstTrailerMesh_, vehicleHitch_, trailerHitch_);
-    PlaceDashboard(archive);
+    PlaceDashboard();
 
-    host_.LoadTextures(model_, slot);
+    LoadTextures(slot, store);
     Debug("DEBUG: Textures OK");
-    return polygons_;
+    return result_;
   }
 
  private:
   void Debug(const char* text) {
-    if (state_.DebugMode) ui_.ShowMessage(text);
+    if (request_.DebugMode) ui_.ShowMessage(text);
   }
 
   void ImportGeometry(CMemoryStream& geometry) {
@@ -87,18 +87,18 @@ class Loader {
     }
   }
 
-  void ApplyVehicleTransforms(const CMemoryStream& transformEntries) {
+  void ApplyVehicleTransforms(const SubArchive& transformEntries) {
     // A dashboard is placed from its parameters, not by transform entries.
     const TransformStageResult stage =
-        ApplyTransforms(model_, 0, modelName_, transformEntries, !state_.DashMode);
+        ApplyTransforms(model_, 0, modelName_, transformEntries, !result_.Dashboard);
     Record(stage);
     vehicleHitch_ = stage.Hitch;
     Debug("DEBUG: MTX OK");
   }
 
-  void OfferTrailer(const TMyZIP& archive, const CMemoryStream& transformEntries) {
+  void OfferTrailer(const SubArchive& transformEntries) {
     firstTrailerMesh_ = model_.Meshes.Count();
-    const StreamPtr trailer = ExtractPkgEntry(archive, "geometry/" + modelName_ + "_trailer.pkg");
+    const StreamPtr trailer = ExtractPkgEntry(archive_, "geometry/" + modelName_ + "_trailer.pkg");
     if (!trailer || !ui_.AskYesNo(kTrailerQuestion)) return;
 
     Import(*trailer, "geometry/" + modelName_ + "_trailer.pkg");
@@ -107,40 +107,44 @@ class Loader {
         ApplyTransforms(model_, firstTrailerMesh_, modelName_, transformEntries, true);
     Record(stage);
     trailerHitch_ = stage.Hitch;
-    report_.TrailerLoaded = true;
+    result_.Report.TrailerLoaded = true;
     Debug("DEBUG: Trailer OK");
   }
 
-  void PlaceDashboard(const TMyZIP& archive) {
-    if (!state_.DashMode) {
-      host_.SetDepthTest(true);
-      return;
-    }
-    host_.SetCameraRotY(0);
+  void PlaceDashboard() {
+    if (!result_.Dashboard) return;
     const std::string parameterName = AsciiLower("tune/" + modelName_ + ".asNode");
-    const StreamPtr parameterEntries = CollectEntriesContaining(archive, parameterName);
-    const StreamPtr parameters = ExtractNamedEntry(*parameterEntries, parameterName);
-    if (parameters->Size() > 0) report_.DashboardEntry = parameterName;
+    const SubArchive parameterEntries = CollectEntriesContaining(archive_, parameterName);
+    const StreamPtr parameters = ExtractNamedEntry(parameterEntries, parameterName);
+    if (parameters->Size() > 0) result_.Report.DashboardEntry = parameterName;
     CDashboardParams params;
     ReadDashboardParams(*parameters, params);
     AssembleDashboard(params, model_);
-    host_.SetDepthTest(false);
+  }
+
+  void LoadTextures(int slot, TextureStore& store) {
+    // Only within one model does an entry that finds nothing keep its
+    // picture: a new model starts from an empty slot.
+    store.ClearSlot(slot);
+    TextureStageResult stage = LoadModelTextures(
+        archive_, model_, {.Slot = slot, .DashMode = result_.Dashboard}, ui_, store);
+    result_.PaintjobIndex = stage.PaintjobIndex;
+    result_.TextureEntries = std::move(stage.Entries);
   }
 
   void Record(const TransformStageResult& stage) {
-    polygons_ += stage.Polygons;
-    report_.TransformEntries.insert(report_.TransformEntries.end(), stage.UsedEntries.begin(),
-                                    stage.UsedEntries.end());
+    result_.Polygons += stage.Polygons;
+    std::vector<std::string>& used = result_.Report.TransformEntries;
+    used.insert(used.end(), stage.UsedEntries.begin(), stage.UsedEntries.end());
   }
 
+  const TMyZIP& archive_;
   C3DModel& model_;
-  ViewerState& state_;
+  const LoadRequest& request_;
   UserInteraction& ui_;
-  LoadHost& host_;
-  LoadReport& report_;
+  LoadResult result_;
 
   std::string modelName_;
-  int polygons_ = 0;
   int firstTrailerMesh_ = 0;
   Vec3 vehicleHitch_{0, 0, 0};
   Vec3 trailerHitch_{0, 0, 0};
@@ -148,8 +152,7 @@ class Loader {
 
 }  // namespace
 
-int LoadModel(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui, LoadHost& host,
-              LoadReport* report) {
-  LoadReport ignored;
-  return Loader(model, state, ui, host, report ? *report : ignored).Run(slot);
+LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
+                     UserInteraction& ui, TextureStore& store) {
+  return Loader(archive, model, request, ui).Run(slot, store);
 }

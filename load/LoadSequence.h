@@ -1,34 +1,24 @@
 #pragma once
 // The load of one vehicle archive into one model slot, as a sequence of
-// named steps. It runs without any toolkit: everything it needs from the
-// window comes through UserInteraction and LoadHost.
+// named steps. It runs without any toolkit: questions and messages go
+// through UserInteraction, pictures into a TextureStore, and what the view
+// makes of the model comes back in the result.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "archive/Zipviewer.h"
 #include "core/UserInteraction.h"
+#include "load/TextureStore.h"
 #include "model/Uni3d.h"
 
-// The window state that a load reads and writes.
-struct ViewerState {
-  bool DebugMode = false;
-  bool DashMode = false;
-  int PaintjobIndex = 0;
-  std::string ArchivePath;  // the archive opened last, in either slot
-};
-
-// What a load asks of the window beyond questions and messages.
-class LoadHost {
- public:
-  virtual ~LoadHost() = default;
-  // Sets Busy, shows "Please wait..." and lets pending events run once.
-  virtual void BeginBusy() = 0;
-  // Clears Busy and hides "Please wait...".
-  virtual void EndBusy() = 0;
-  virtual void SetCameraRotY(float degrees) = 0;
-  virtual void SetDepthTest(bool enabled) = 0;
-  // The texture stage for the model just loaded.
-  virtual void LoadTextures(C3DModel& model, int slot) = 0;
+struct LoadRequest {
+  bool DebugMode = false;  // a "DEBUG: " message after every stage
+  // Told true when the load starts to rebuild the slot, after the refusal
+  // test, and false when it ends, on every way out, errors included. The
+  // window shows "Please wait..." in between. May be empty.
+  std::function<void(bool busy)> SetBusy;
 };
 
 // What a load found, for those who report on archives.
@@ -40,11 +30,26 @@ struct LoadReport {
   std::vector<std::string> TransformEntries;
 };
 
+struct LoadResult {
+  // Geometry was found: the slot holds the new model. Otherwise the slot,
+  // and everything below, is as it was.
+  bool Loaded = false;
+  int Polygons = 0;  // 0 as well when the model has no faces
+  // The view shows a dashboard from straight behind (camera yaw 0) and
+  // without depth test, so that its parts lie over each other in drawing
+  // order; any other model with depth test.
+  bool Dashboard = false;
+  int PaintjobIndex = 0;  // the paintjob the texture stage chose, or 0
+  LoadReport Report;
+  std::vector<std::string> TextureEntries;  // per material: the entry taken, or empty
+};
+
 inline constexpr const char* kNoPkgMessage = "No PKG in archive";
 inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
-// Loads the archive named by state.ArchivePath into `model`; returns the
-// polygon count, 0 when nothing was loaded. Errors of the layers below end
-// the load with Busy cleared and travel on to the caller.
-int LoadModel(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui, LoadHost& host,
-              LoadReport* report = nullptr);
+// Loads the opened archive into `model` and its textures into the store's
+// slot. A refused file and an archive without geometry end with their
+// message and change nothing. Errors of the layers below end the load with
+// busy ended and travel on to the caller.
+LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
+                     UserInteraction& ui, TextureStore& store);

@@ -43,7 +43,6 @@ ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui) {
   }
   result.ModelName = ModelNameOfRow(chosen);
 
-  const StreamPtr subArchive = BuildSubArchive(archive, {chosen}, MaskKind::Literal);
-  result.Stream = ExtractFirstMatching(*subArchive, "geometry/*.pkg");
+  result.Stream = ExtractPkgEntry(archive, chosen);
   return result;
 }

@@ -1,8 +1,10 @@
 #include "load/TextureStage.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core/Text.h"
+#include "load/TextureDecoding.h"
 #include "textures/ImageLoader.h"
 
 namespace {
@@ -40,65 +42,75 @@ std::string TextureBaseOf(const std::string& entry) {
   return base;
 }
 
-}  // namespace
-
-StreamPtr CollectTextureEntries(const TMyZIP& archive, std::vector<std::string> names) {
-  std::unordered_set<std::string> wanted;
-  for (std::string& name : names) wanted.insert(AsciiLower(name));
-  MaskList selection;
-  for (const TZipFileHeader& header : archive.FileHeaders()) {
-    const std::string entry = AsciiLower(header.FileName);
-    const std::string base = TextureBaseOf(entry);
-    if (!base.empty() && wanted.count(base)) selection.push_back(entry);
+// The first candidate entry of the name that holds any data.
+FoundTexture FindTexture(const SubArchiveReader& textureEntries, const std::string& name) {
+  for (const Candidate& candidate : kCandidates) {
+    const std::string entry = candidate.prefix + name + candidate.suffix;
+    StreamPtr stream = textureEntries.ExtractNamedEntry(entry);
+    if (stream->Size() > 0) return {AsciiLower(entry), std::move(stream), candidate.kind};
   }
-  return BuildSubArchive(archive, selection, MaskKind::Literal);
+  return {};
 }
 
-bool ApplyPaintjobChoice(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui) {
-  if (slot != 0 || state.DashMode || model.Materials.Empty()) return false;
+// Returns the paintjob index, changed only when the user was asked.
+int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInteraction& ui) {
+  if (request.Slot != 0 || request.DashMode || model.Materials.Empty())
+    return request.PaintjobIndex;
   const int count = model.Materials[0].PaintjobNames.Count();
-  if (count <= 1) return false;
+  if (count <= 1) return request.PaintjobIndex;
 
-  const int chosen = ui.ChoosePaintjob(state.PaintjobIndex, count);
-  state.PaintjobIndex = (chosen >= 0 && chosen < count) ? chosen : 0;
+  const int chosen = ui.ChoosePaintjob(request.PaintjobIndex, count);
+  const int index = (chosen >= 0 && chosen < count) ? chosen : 0;
   // A material with fewer paintjobs than the first one (a trailer's, say)
   // keeps its texture for the ones it lacks.
   for (CMaterial& material : model.Materials)
-    if (state.PaintjobIndex < material.PaintjobNames.Count())
-      material.TextureName = material.PaintjobNames[state.PaintjobIndex];
-  return true;
+    if (index < material.PaintjobNames.Count())
+      material.TextureName = material.PaintjobNames[index];
+  return index;
 }
 
-std::vector<std::string> LoadModelTextures(C3DModel& model, int slot, const std::string& archivePath,
-                                           ViewerState& state, UserInteraction& ui,
-                                           TextureStore& store) {
-  TMyZIP archive;
-  archive.Open(archivePath);
-  ApplyPaintjobChoice(model, slot, state, ui);
-  const StreamPtr textureEntries = CollectTextureEntries(archive, model.TextureNameList());
-  const SubArchiveReader reader(*textureEntries);
+}  // namespace
 
-  std::vector<std::string> taken(static_cast<size_t>(model.Materials.Count()));
+SubArchive CollectTextureEntries(const TMyZIP& archive, std::vector<std::string> names) {
+  std::unordered_set<std::string> wanted;
+  for (std::string& name : names) wanted.insert(AsciiLower(name));
+  return archive.Select([&](const TZipFileHeader& header) {
+    const std::string base = TextureBaseOf(AsciiLower(header.FileName));
+    return !base.empty() && wanted.count(base);
+  });
+}
+
+TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
+                                     const TextureRequest& request, UserInteraction& ui,
+                                     TextureStore& store) {
+  TextureStageResult result;
+  result.PaintjobIndex = ApplyPaintjobChoice(model, request, ui);
+  const SubArchive textureEntries = CollectTextureEntries(archive, model.TextureNameList());
+  const SubArchiveReader reader(textureEntries);
+  result.Entries.resize(static_cast<size_t>(model.Materials.Count()));
+
   // The store has room for the first kTexturesPerSlot materials only.
-  const int count = std::min(model.Materials.Count(), kTexturesPerSlot);
+  std::vector<std::string> names;
+  for (int i = 0; i < std::min(model.Materials.Count(), kTexturesPerSlot); ++i)
+    names.push_back(model.Materials[i].TextureName);
+
   uint64_t uploadedBytes = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::string& name = model.Materials[i].TextureName;
-    for (const Candidate& candidate : kCandidates) {
-      const std::string entry = candidate.prefix + name + candidate.suffix;
-      const StreamPtr stream = reader.ExtractNamedEntry(entry);
-      if (stream->Size() == 0) continue;
-      if (uploadedBytes >= kMaxTextureBytesPerModel) {
-        ui.ShowMessage(kTextureLimitMessage);
-        return taken;
-      }
-      if (auto image = LoadImageStream(*stream, candidate.kind, &ui)) {
-        uploadedBytes += image->Pixels.size();
-        store.Upload(slot, i, *image);
-      }
-      taken[static_cast<size_t>(i)] = AsciiLower(entry);
-      break;
-    }
-  }
-  return taken;
+  DecodeInOrder(
+      names.size(), request.DecodeThreads, kMaxTextureBytesPerModel,
+      [&](size_t i) { return FindTexture(reader, names[i]); },
+      [&](size_t i, DecodedTexture& texture) {
+        if (texture.Entry.empty()) return true;
+        if (uploadedBytes >= kMaxTextureBytesPerModel) {
+          ui.ShowMessage(kTextureLimitMessage);
+          return false;
+        }
+        for (const std::string& message : texture.Messages) ui.ShowMessage(message);
+        if (texture.Image) {
+          uploadedBytes += texture.Image->Pixels.size();
+          store.Upload(request.Slot, static_cast<int>(i), *texture.Image);
+        }
+        result.Entries[i] = texture.Entry;
+        return true;
+      });
+  return result;
 }

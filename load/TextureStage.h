@@ -1,6 +1,6 @@
 #pragma once
-// Finding and loading every material's texture: from the vehicle archive
-// (with the paintjob choice), and from a textures directory.
+// Finding and loading every material's texture from the vehicle archive,
+// with the paintjob choice.
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "archive/Zipviewer.h"
 #include "core/UserInteraction.h"
-#include "load/LoadSequence.h"
 #include "load/TextureStore.h"
 #include "model/Uni3d.h"
 
@@ -16,7 +15,7 @@
 // names: ".tex", ".tga" or ".jpg" entries whose base name, without any
 // "-0001", is one of them. Damage ("_dmg"), "_fa" and night ("_ni")
 // textures and other numbered variants are never taken from an archive.
-StreamPtr CollectTextureEntries(const TMyZIP& archive, std::vector<std::string> names);
+SubArchive CollectTextureEntries(const TMyZIP& archive, std::vector<std::string> names);
 
 // The most decoded texture bytes one model uploads. A vehicle's textures take
 // some tens of megabytes; each picture may take up to kMaxImageBytes, so
@@ -27,15 +26,24 @@ inline constexpr const char* kTextureLimitMessage =
     "The textures of this model take more than 512 MB: the remaining materials stay "
     "without texture.";
 
-// The archive's texture stage for one model slot: asks for the paintjob
-// where the vehicle offers several, then uploads for every material the
-// first candidate entry found, at the material's index, until the uploads
-// reach kMaxTextureBytesPerModel. Returns, per material, the entry that was
-// taken or an empty string.
-std::vector<std::string> LoadModelTextures(C3DModel& model, int slot, const std::string& archivePath,
-                                           ViewerState& state, UserInteraction& ui,
-                                           TextureStore& store);
+struct TextureRequest {
+  int Slot = 0;            // of the texture store: 0 vehicle, 1 background
+  bool DashMode = false;   // a dashboard never asks for a paintjob
+  int PaintjobIndex = 0;   // preselected when the vehicle offers several paintjobs
+  int DecodeThreads = 0;   // pictures decoded at once; 0: one per core
+};
 
-// The paintjob step alone: true when the vehicle offers several paintjobs
-// and the materials took the chosen one's texture names.
-bool ApplyPaintjobChoice(C3DModel& model, int slot, ViewerState& state, UserInteraction& ui);
+struct TextureStageResult {
+  int PaintjobIndex = 0;             // as requested, or the one chosen
+  std::vector<std::string> Entries;  // per material: the entry taken, or empty
+};
+
+// The archive's texture stage for one model slot: asks for the paintjob
+// where the vehicle offers several (slot 0 only), then uploads for every
+// material the first candidate entry found, at the material's index, until
+// the uploads reach kMaxTextureBytesPerModel. Pictures are decoded on
+// worker threads and uploaded on the calling thread in material order, with
+// the decoders' messages shown in that order too.
+TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
+                                     const TextureRequest& request, UserInteraction& ui,
+                                     TextureStore& store);

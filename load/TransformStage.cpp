@@ -19,7 +19,7 @@ std::string TransformNameOf(const std::string& modelName, const std::string& mes
 }
 
 TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
-                                     const CMemoryStream& transformEntries, bool applyOffsets) {
+                                     const SubArchive& transformEntries, bool applyOffsets) {
   TransformStageResult result;
   for (int i = first; i < model.Meshes.Count(); ++i) {
     CMesh& mesh = model.Meshes[i];

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MemoryStream.h"
+#include "archive/Zipviewer.h"
 #include "model/Uni3d.h"
 
 struct TransformStageResult {
@@ -21,7 +21,7 @@ std::string TransformNameOf(const std::string& modelName, const std::string& mes
 // Applies the transform entries to meshes [first, end) of the model. With
 // applyOffsets false (a dashboard) the faces are counted but nothing moves.
 TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
-                                     const CMemoryStream& transformEntries, bool applyOffsets);
+                                     const SubArchive& transformEntries, bool applyOffsets);
 
 // Moves every trailer mesh by vehicleHitch - trailerHitch, plus 1.0 in z.
 void HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,

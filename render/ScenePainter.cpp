@@ -39,3 +39,8 @@ void PaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& back
   if (!settings.Solid) renderer.DrawModel(background, 1, HighlightColour, nullptr, nullptr, true);
   renderer.DrawModel(vehicle, 0, HighlightColour, &visible, &selected, true);
 }
+
+void ApplyDashboardRules(CCamera& camera, ViewSettings& settings, bool dashboard) {
+  if (dashboard) camera.RotY = 0;
+  settings.DepthTest = !dashboard;
+}

@@ -37,3 +37,7 @@ void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings);
 // object-list item.
 void PaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
                 const ViewSettings& settings, const MeshFlags& visible, const MeshFlags& selected);
+
+// What a load's result asks of the view: a dashboard is seen from straight
+// behind (camera yaw 0) and drawn without depth test, any other model with it.
+void ApplyDashboardRules(CCamera& camera, ViewSettings& settings, bool dashboard);

@@ -43,20 +43,22 @@ class ScriptedLoads {
   TFrmMain* Window = nullptr;
 
   TFrmMain::CoreLoad Function() {
-    return [this](C3DModel& model, int slot, ViewerState& state, UserInteraction&, LoadHost& host) {
-      return Run(model, slot, state, host);
-    };
+    return [this](const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
+                  UserInteraction&, TextureStore&) { return Run(archive, model, slot, request); };
   }
 
  private:
-  int Run(C3DModel& model, int slot, ViewerState& state, LoadHost& host) {
+  LoadResult Run(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request) {
     const Outcome outcome = Outcomes.front();
     Outcomes.pop_front();
-    host.BeginBusy();
-    Calls.push_back({slot, &model, state.ArchivePath, Window->Busy,
+    request.SetBusy(true);
+    Calls.push_back({slot, &model, archive.ArchiveName(), Window->Busy,
                      !Find<QLabel>(*Window, "pnlInfo")->isHidden()});
     if (!outcome.Error.empty()) throw KarveloError(outcome.Error);
-    if (outcome.Polygons > 0) {
+    LoadResult result;
+    result.Polygons = outcome.Polygons;
+    result.Loaded = outcome.Polygons > 0;
+    if (result.Loaded) {
       model.ClearMaterials();
       model.ClearMeshes();
       for (const std::string& name : outcome.Meshes) model.Meshes.Emplace(name);
@@ -64,10 +66,10 @@ class ScriptedLoads {
         CMaterial& first = model.Materials.Emplace();
         for (int i = 0; i < outcome.Paintjobs; ++i) first.PaintjobNames.Emplace("paint");
       }
-      state.DashMode = outcome.Dash;
+      result.Dashboard = outcome.Dash;
     }
-    host.EndBusy();
-    return outcome.Polygons;
+    request.SetBusy(false);
+    return result;
   }
 };
 
@@ -207,8 +209,10 @@ class MainwindowLoadTest : public QObject {
     WriteFile(path, "DAVE and the rest of a file");
     ScriptedInteraction ui;
     TFrmMain window({path}, ui);
+    window.State.PaintjobIndex = 2;
     QVERIFY(RunAutoLoad(window));
     QCOMPARE(ui.Messages, std::vector<std::string>{"This file cannot be opened"});
+    QCOMPARE(window.State.PaintjobIndex, 2);  // the refusal comes before anything changes
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QVERIFY(!Find<QPushButton>(window, "btnSelect")->isEnabled());
     QVERIFY(!Find<QPushButton>(window, "btnChoosePaintjob")->isEnabled());
@@ -221,8 +225,10 @@ class MainwindowLoadTest : public QObject {
                                       {"geometry/van_body.mtx", BytesOf("short")}});
     ScriptedInteraction ui;
     TFrmMain window({path}, ui);
+    window.State.PaintjobIndex = 2;
     QVERIFY(RunAutoLoad(window));
     QCOMPARE(ui.Messages, std::vector<std::string>{kNoPkgMessage});
+    QCOMPARE(window.State.PaintjobIndex, 0);  // the load had begun
     QCOMPARE(window.State.ArchivePath, path.toStdString());
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QCOMPARE(Find<QListWidget>(window, "lbObjects")->count(), 0);

@@ -221,10 +221,12 @@ class MainwindowTest : public QObject {
     WriteFile(path, "PK");
     ScriptedInteraction ui;
     int loads = 0;
-    TFrmMain window({path}, ui, [&](C3DModel&, int, ViewerState&, UserInteraction&, LoadHost&) {
-      ++loads;
-      return 0;
-    });
+    TFrmMain window(
+        {path}, ui,
+        [&](const TMyZIP&, C3DModel&, int, const LoadRequest&, UserInteraction&, TextureStore&) {
+          ++loads;
+          return LoadResult{};
+        });
     auto* timer = Find<QTimer>(window, "autoLoad");
     QVERIFY(timer->isSingleShot());
     QCOMPARE(timer->interval(), 100);

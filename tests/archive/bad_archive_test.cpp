@@ -29,10 +29,10 @@ size_t Find(const std::vector<uint8_t>& bytes, uint32_t signature, int occurrenc
 std::vector<std::string> ExtractAll(const std::vector<uint8_t>& bytes) {
   TMyZIP archive;
   archive.OpenBytes(Shared(bytes));
-  const StreamPtr sub = BuildSubArchive(archive, {"*"});
+  const SubArchive sub = BuildSubArchive(archive, {"*"});
   std::vector<std::string> extracted;
   for (const TZipFileHeader& header : archive.FileHeaders())
-    if (ExtractFirstNamed(*sub, header.FileName)) extracted.push_back(header.FileName);
+    if (ExtractFirstNamed(sub, header.FileName)) extracted.push_back(header.FileName);
   return extracted;
 }
 

@@ -46,10 +46,10 @@ TEST_P(ZipToolArchives, AreReadAndExtracted) {
   archive.Open(dir.File("out.ar"));
   EXPECT_EQ(NamesOf(archive), (std::vector<std::string>{"geometry/van.pkg", "texture/body.tga"}));
 
-  const StreamPtr sub = BuildSubArchive(archive, {"*"});
-  EXPECT_EQ(TextOf(*ExtractNamedEntry(*sub, "geometry/van.pkg")),
+  const SubArchive sub = BuildSubArchive(archive, {"*"});
+  EXPECT_EQ(TextOf(*ExtractNamedEntry(sub, "geometry/van.pkg")),
             "geometry data geometry data geometry data");
-  EXPECT_EQ(ExtractNamedEntry(*sub, "TEXTURE/BODY.TGA")->Size(), 500u);
+  EXPECT_EQ(ExtractNamedEntry(sub, "TEXTURE/BODY.TGA")->Size(), 500u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,10 +82,14 @@ TEST(Refusal, OnlyAnUpperCaseDaveMagicIsRefused) {
   WriteBytesFile(dir.File("lower.ar"), bytes);
   WriteBytesFile(dir.File("short.ar"), BytesOf("DAV"));
 
-  EXPECT_TRUE(IsRefusedArchive(dir.File("dave.ar")));
-  EXPECT_FALSE(IsRefusedArchive(dir.File("lower.ar")));
-  EXPECT_FALSE(IsRefusedArchive(dir.File("short.ar")));
-  EXPECT_FALSE(IsRefusedArchive(dir.File("missing.ar")));
+  const auto refused = [&](const char* name) {
+    TMyZIP archive;
+    archive.Open(dir.File(name));
+    return IsRefusedArchive(archive);
+  };
+  EXPECT_TRUE(refused("dave.ar"));
+  EXPECT_FALSE(refused("lower.ar"));
+  EXPECT_FALSE(refused("short.ar"));
 }
 
 }  // namespace

@@ -15,13 +15,11 @@ TEST(SubArchive, HoldsExactlyTheSelectedEntriesWithUnchangedData) {
   archive.OpenBytes(Shared(WriteZip({{"geometry/van.pkg", BytesOf("van geometry"), true},
                                      {"geometry/van_body.mtx", BytesOf("body offsets"), false},
                                      {"texture/body.tex", BytesOf("texels"), true}})));
-  const StreamPtr sub = CollectMtxEntries(archive);
+  const SubArchive sub = CollectMtxEntries(archive);
 
-  TMyZIP reread;
-  reread.OpenBytes(Shared(sub->Bytes()));
-  EXPECT_EQ(NamesOf(reread), std::vector<std::string>{"geometry/van_body.mtx"});
-  EXPECT_EQ(TextOf(*ExtractMtxEntry(*sub, "van_BODY.mtx")), "body offsets");
-  EXPECT_EQ(ExtractMtxEntry(*sub, "van_wheel.mtx")->Size(), 0u);
+  EXPECT_EQ(NamesOf(sub), std::vector<std::string>{"geometry/van_body.mtx"});
+  EXPECT_EQ(TextOf(*ExtractMtxEntry(sub, "van_BODY.mtx")), "body offsets");
+  EXPECT_EQ(ExtractMtxEntry(sub, "van_wheel.mtx")->Size(), 0u);
 }
 
 TEST(SubArchive, CopiesCompressedBytesWithoutRecompressing) {
@@ -29,23 +27,29 @@ TEST(SubArchive, CopiesCompressedBytesWithoutRecompressing) {
   TMyZIP archive;
   const auto bytes = WriteZip({{"texture/a.tex", BytesOf(text), true}});
   archive.OpenBytes(Shared(bytes));
-  const StreamPtr sub = BuildSubArchive(archive, {"*"});
+  CMemoryStream sub;
+  archive.Extract({"*"}, &sub);
   // Same local header and data, new directory: the sizes differ only by what
   // the end of the archive holds.
   const size_t entryBytes = 30 + 13 + archive.FileHeaders()[0].CompressedSize;
-  ASSERT_GE(sub->Size(), entryBytes);
+  ASSERT_GE(sub.Size(), entryBytes);
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + static_cast<long>(entryBytes),
-                         sub->Bytes().begin()));
-  EXPECT_EQ(TextOf(*ExtractNamedEntry(*sub, "texture/a.tex")), text);
+                         sub.Bytes().begin()));
+  TMyZIP reread;
+  reread.OpenBytes(Shared(sub.Bytes()));
+  EXPECT_EQ(TextOf(*ExtractNamedEntry(BuildSubArchive(reread, {"*"}), "texture/a.tex")), text);
 }
 
 TEST(SubArchive, AnEmptyMaskListGivesAValidArchiveWithoutEntries) {
   const TMyZIP archive = OpenArchive({{"geometry/van.pkg", BytesOf("v"), true}});
-  const StreamPtr sub = BuildSubArchive(archive, {});
+  const SubArchive sub = BuildSubArchive(archive, {});
+  EXPECT_TRUE(sub.Entries().empty());
+  CMemoryStream written;
+  archive.Extract({}, &written);
   TMyZIP reread;
-  reread.OpenBytes(Shared(sub->Bytes()));
+  reread.OpenBytes(Shared(written.Bytes()));
   EXPECT_TRUE(reread.FileHeaders().empty());
-  const StreamPtr entry = ExtractNamedEntry(*sub, "geometry/van.pkg");
+  const StreamPtr entry = ExtractNamedEntry(sub, "geometry/van.pkg");
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->Size(), 0u);
 }
@@ -64,11 +68,9 @@ TEST(SubArchive, DuplicateNamesAreBothCopiedAndTheFirstIsExtracted) {
   duplicates.OpenBytes(Shared(bytes));
   ASSERT_EQ(NamesOf(duplicates), (std::vector<std::string>{"tune/a.asnode", "tune/a.asnode"}));
 
-  const StreamPtr sub = CollectEntriesContaining(duplicates, "TUNE/A.ASNODE");
-  TMyZIP reread;
-  reread.OpenBytes(Shared(sub->Bytes()));
-  EXPECT_EQ(reread.FileHeaders().size(), 2u);
-  EXPECT_EQ(TextOf(*ExtractNamedEntry(*sub, "tune/a.asnode")), "first");
+  const SubArchive sub = CollectEntriesContaining(duplicates, "TUNE/A.ASNODE");
+  EXPECT_EQ(sub.Entries().size(), 2u);
+  EXPECT_EQ(TextOf(*ExtractNamedEntry(sub, "tune/a.asnode")), "first");
 }
 
 TEST(ExtractPkgEntry, TakesTheNamedGeometryOrNothing) {
@@ -84,9 +86,9 @@ TEST(ExtractPkgEntry, TakesTheNamedGeometryOrNothing) {
 
 TEST(ExtractNamedEntry, NamesAreLiteralNotPatterns) {
   const TMyZIP archive = OpenArchive({{"geometry/van_body.mtx", BytesOf("offsets"), true}});
-  const StreamPtr sub = CollectMtxEntries(archive);
-  EXPECT_EQ(ExtractMtxEntry(*sub, "van_*.mtx")->Size(), 0u);
-  EXPECT_EQ(TextOf(*ExtractMtxEntry(*sub, "VAN_BODY.MTX")), "offsets");
+  const SubArchive sub = CollectMtxEntries(archive);
+  EXPECT_EQ(ExtractMtxEntry(sub, "van_*.mtx")->Size(), 0u);
+  EXPECT_EQ(TextOf(*ExtractMtxEntry(sub, "VAN_BODY.MTX")), "offsets");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveFixtures.h"
-#include "RecordingHost.h"
+#include "LoadRecorders.h"
 #include "TempDir.h"
 #include "VehicleFixtures.h"
 #include "core/Errors.h"
@@ -13,8 +13,13 @@ class LoadSequence : public testing::Test {
  protected:
   int Load(const std::vector<ZipEntrySpec>& entries, C3DModel& model) {
     WriteZipFile(dir_.File("vehicle.ar"), entries);
-    state_.ArchivePath = dir_.File("vehicle.ar");
-    return LoadModel(model, 0, state_, ui_, host_, &report_);
+    return LoadFile(dir_.File("vehicle.ar"), model);
+  }
+  int LoadFile(const std::string& path, C3DModel& model) {
+    TMyZIP archive;
+    archive.Open(path);
+    result_ = LoadModel(archive, model, 0, request_, ui_, store_);
+    return result_.Polygons;
   }
   int Load(const std::vector<ZipEntrySpec>& entries) { return Load(entries, model_); }
 
@@ -26,10 +31,11 @@ class LoadSequence : public testing::Test {
   }
 
   TempDir dir_;
-  ViewerState state_;
   ScriptedInteraction ui_;
-  RecordingHost host_;
-  LoadReport report_;
+  BusyRecord busy_;
+  LoadRequest request_{.SetBusy = busy_.Callback()};
+  RecordingStore store_;
+  LoadResult result_;
   C3DModel model_;
 };
 
@@ -43,10 +49,10 @@ TEST_F(LoadSequence, MovesEveryMeshByItsTransformEntry) {
   EXPECT_EQ(FirstVertex(model_, "WHEEL"), (Vec3{3, 0, 0}));
   EXPECT_EQ(FirstVertex(model_, "TRAILER_H"), (Vec3{0, 0, 0}));
   EXPECT_TRUE(ui_.Questions.empty());
-  EXPECT_EQ(host_.DepthTest, true);
-  EXPECT_EQ(host_.TextureStages, 1);
-  EXPECT_EQ(host_.BusyStarts, 1);
-  EXPECT_FALSE(host_.Busy);
+  EXPECT_FALSE(result_.Dashboard);
+  EXPECT_EQ(result_.TextureEntries.size(), 1u);  // the texture stage ran for the one material
+  EXPECT_EQ(busy_.Starts, 1);
+  EXPECT_FALSE(busy_.Busy);
 }
 
 TEST_F(LoadSequence, AShortTransformEntryLeavesTheMeshInPlace) {
@@ -70,7 +76,7 @@ TEST_F(LoadSequence, ATrailerIsOfferedAndHitchedToTheVehicle) {
   EXPECT_EQ(ui_.Questions, std::vector<std::string>{"Do you want to load trailer?"});
   EXPECT_EQ(model_.Meshes.Count(), 4);
   EXPECT_EQ(model_.Materials.Count(), 2);
-  EXPECT_TRUE(report_.TrailerLoaded);
+  EXPECT_TRUE(result_.Report.TrailerLoaded);
   // Own transform, then hitching by (1, 2, 3) - (0, 5, 0) + (0, 0, 1).
   EXPECT_EQ(FirstVertex(model_, "BOX_H"), (Vec3{1, -3, 14}));
   EXPECT_EQ(FirstVertex(model_, "TRAILER_HITCH_H"), (Vec3{1, 2, 4}));
@@ -81,7 +87,7 @@ TEST_F(LoadSequence, DecliningTheTrailerKeepsTheVehicleOnly) {
   EXPECT_EQ(Load(VehicleWithTrailer()), 4);
   EXPECT_EQ(ui_.Questions.size(), 1u);
   EXPECT_EQ(model_.Meshes.Count(), 2);
-  EXPECT_FALSE(report_.TrailerLoaded);
+  EXPECT_FALSE(result_.Report.TrailerLoaded);
 }
 
 TEST_F(LoadSequence, WithoutHitchesTheTrailerMovesUpByOneInZ) {
@@ -94,17 +100,15 @@ TEST_F(LoadSequence, WithoutHitchesTheTrailerMovesUpByOneInZ) {
 
 TEST_F(LoadSequence, ARefusedFileChangesNothing) {
   Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
-  std::vector<uint8_t> bytes = ReadBytesFile(state_.ArchivePath);
+  std::vector<uint8_t> bytes = ReadBytesFile(dir_.File("vehicle.ar"));
   std::copy_n("DAVE", 4, bytes.begin());
   WriteBytesFile(dir_.File("dave.ar"), bytes);
-  state_.ArchivePath = dir_.File("dave.ar");
-  state_.PaintjobIndex = 2;
 
-  EXPECT_EQ(LoadModel(model_, 0, state_, ui_, host_), 0);
+  EXPECT_EQ(LoadFile(dir_.File("dave.ar"), model_), 0);
   EXPECT_EQ(ui_.Messages, std::vector<std::string>{"This file cannot be opened"});
   EXPECT_EQ(model_.Meshes.Count(), 1);
-  EXPECT_EQ(state_.PaintjobIndex, 2);
-  EXPECT_EQ(host_.BusyStarts, 1);  // only the first load
+  EXPECT_FALSE(result_.Loaded);  // the caller keeps its paintjob and view
+  EXPECT_EQ(busy_.Starts, 1);    // only the first load
 }
 
 TEST_F(LoadSequence, AnArchiveWithoutGeometryKeepsThePreviousModel) {
@@ -112,8 +116,9 @@ TEST_F(LoadSequence, AnArchiveWithoutGeometryKeepsThePreviousModel) {
   EXPECT_EQ(Load({{"texture/body.tex", BytesOf("texels")}}), 0);
   EXPECT_EQ(ui_.Messages, std::vector<std::string>{"No PKG in archive"});
   EXPECT_EQ(model_.Meshes.Count(), 1);
-  EXPECT_FALSE(host_.Busy);
-  EXPECT_EQ(host_.TextureStages, 1);
+  EXPECT_FALSE(busy_.Busy);
+  EXPECT_FALSE(result_.Loaded);
+  EXPECT_TRUE(result_.TextureEntries.empty());
 }
 
 TEST_F(LoadSequence, GeometryThatIsNotPkg3GivesAnEmptyModelWithoutMessage) {
@@ -124,7 +129,7 @@ TEST_F(LoadSequence, GeometryThatIsNotPkg3GivesAnEmptyModelWithoutMessage) {
 }
 
 TEST_F(LoadSequence, DebugModeReportsEveryStage) {
-  state_.DebugMode = true;
+  request_.DebugMode = true;
   ui_.TrailerAnswer = true;
   Load(VehicleWithTrailer());
   EXPECT_EQ(ui_.Messages, (std::vector<std::string>{"DEBUG: Geometry OK", "DEBUG: Geometry import OK",
@@ -135,8 +140,8 @@ TEST_F(LoadSequence, DebugModeReportsEveryStage) {
 TEST_F(LoadSequence, TheChosenModelIsLoaded) {
   ui_.ModelChoice = 1;
   Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}, {"geometry/car.pkg", QuadPkg({"CAR_H", "DOOR_H"})}});
-  EXPECT_EQ(report_.Models, (std::vector<std::string>{"geometry/van.pkg", "geometry/car.pkg"}));
-  EXPECT_EQ(report_.ModelName, "car");
+  EXPECT_EQ(result_.Report.Models, (std::vector<std::string>{"geometry/van.pkg", "geometry/car.pkg"}));
+  EXPECT_EQ(result_.Report.ModelName, "car");
   EXPECT_EQ(model_.Meshes.Count(), 2);
 }
 
@@ -144,9 +149,7 @@ TEST_F(LoadSequence, ADashboardIsPlacedFromItsParametersWithoutDepthTest) {
   Load({{"geometry/van_dash.pkg", QuadPkg({"speed_H", "wheel_H", "dash_H"})},
         {"geometry/van_dash_speed.mtx", MtxBytes({7, 7, 7})},
         {"Tune/Van_Dash.asNode", BytesOf("\tDashPos\t0.5 1.25 -2\r\nSpeedRotMin 1.5707963\n")}});
-  EXPECT_EQ(host_.RotY, 0.0f);
-  EXPECT_EQ(host_.DepthTest, false);
-  EXPECT_TRUE(state_.DashMode);
+  EXPECT_TRUE(result_.Dashboard);
   ASSERT_EQ(model_.Meshes.Count(), 3);
   EXPECT_EQ(model_.Meshes[0].Name, "dash_H");
   EXPECT_EQ(model_.Meshes[2].Name, "wheel_H");
@@ -155,8 +158,7 @@ TEST_F(LoadSequence, ADashboardIsPlacedFromItsParametersWithoutDepthTest) {
   EXPECT_EQ(FirstVertex(model_, "speed_H"), (Vec3{0, 0, 0}));  // no transform entries
 
   Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
-  EXPECT_EQ(host_.DepthTest, true);
-  EXPECT_FALSE(state_.DashMode);
+  EXPECT_FALSE(result_.Dashboard);
 }
 
 TEST_F(LoadSequence, AnErrorEndsTheLoadWithBusyCleared) {
@@ -164,14 +166,13 @@ TEST_F(LoadSequence, AnErrorEndsTheLoadWithBusyCleared) {
   AddShaders(pkg, 1, 1, {"body"});
   AddStrip(AddSection(AddGeometry(pkg, "BODY_H"), -1), QuadVertices(), {0, 1, 2});
   EXPECT_THROW(Load({{"geometry/van.pkg", PkgBytes(pkg)}}), KarveloError);
-  EXPECT_FALSE(host_.Busy);
-  EXPECT_EQ(host_.BusyEnds, 1);
+  EXPECT_FALSE(busy_.Busy);
+  EXPECT_EQ(busy_.Ends, 1);
 }
 
-TEST_F(LoadSequence, AMissingArchiveRaisesAnOpenErrorWithBusyCleared) {
-  state_.ArchivePath = dir_.File("missing.ar");
-  EXPECT_THROW(LoadModel(model_, 0, state_, ui_, host_), FileOpenError);
-  EXPECT_FALSE(host_.Busy);
+TEST_F(LoadSequence, AMissingArchiveRaisesAnOpenErrorBeforeBusy) {
+  EXPECT_THROW(LoadFile(dir_.File("missing.ar"), model_), FileOpenError);
+  EXPECT_EQ(busy_.Starts, 0);
 }
 
 }  // namespace

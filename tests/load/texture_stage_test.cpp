@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveFixtures.h"
-#include "RecordingHost.h"
+#include "LoadRecorders.h"
 #include "TempDir.h"
 #include "core/ScriptedInteraction.h"
 #include "core/Text.h"
@@ -31,11 +31,16 @@ class ArchiveTextures : public testing::Test {
   std::vector<std::string> Load(C3DModel& model, std::vector<ZipEntrySpec> entries, int slot = 0) {
     entries.push_back({"readme.txt", BytesOf("an archive needs an entry to be written")});
     WriteZipFile(dir_.File("textures.ar"), entries);
-    return LoadModelTextures(model, slot, dir_.File("textures.ar"), state_, ui_, store_);
+    TMyZIP archive;
+    archive.Open(dir_.File("textures.ar"));
+    request_.Slot = slot;
+    TextureStageResult result = LoadModelTextures(archive, model, request_, ui_, store_);
+    request_.PaintjobIndex = result.PaintjobIndex;  // kept for the next stage, as the window does
+    return result.Entries;
   }
 
   TempDir dir_;
-  ViewerState state_;
+  TextureRequest request_;
   ScriptedInteraction ui_;
   RecordingStore store_;
 };
@@ -113,7 +118,7 @@ TEST_F(ArchiveTextures, ThePaintjobChoiceRenamesEveryMaterial) {
   ui_.PaintjobChoice = 1;
   const auto taken = Load(model, {{"texture/body2.tex", WriteTex(Marked(5), 18)}});
   EXPECT_EQ(ui_.PaintjobRequests, (std::vector<std::pair<int, int>>{{0, 3}}));
-  EXPECT_EQ(state_.PaintjobIndex, 1);
+  EXPECT_EQ(request_.PaintjobIndex, 1);
   EXPECT_EQ(model.Materials[0].TextureName, "body2");
   EXPECT_EQ(model.Materials[1].TextureName, "wheel");
   EXPECT_EQ(taken.at(0), "texture/body2.tex");
@@ -128,9 +133,9 @@ TEST_F(ArchiveTextures, DashboardsAndBackgroundsNeverAsk) {
   CMaterial& material = model.Materials.Emplace();
   material.PaintjobNames.Emplace("a");
   material.PaintjobNames.Emplace("b");
-  state_.DashMode = true;
+  request_.DashMode = true;
   Load(model, {});
-  state_.DashMode = false;
+  request_.DashMode = false;
   Load(model, {}, 1);
   EXPECT_TRUE(ui_.PaintjobRequests.empty());
 }
@@ -141,6 +146,52 @@ TEST_F(ArchiveTextures, MaterialsBeyondTheStoreGetNoTexture) {
   Load(model, {{"texture/same.tex", WriteTex(Marked(1), 18)}});
   EXPECT_EQ(store_.Uploads.size(), 500u);
   EXPECT_EQ(store_.Uploads.back().index, 499);
+}
+
+// Pictures of every kind, some broken (a cut JPEG says so, a cut TGA is
+// silent), some materials without any entry, several sharing one picture.
+TEST_F(ArchiveTextures, DecodingOnManyThreadsGivesWhatOneThreadGives) {
+  std::vector<std::string> names;
+  std::vector<ZipEntrySpec> entries;
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "t" + std::to_string(i % 50);
+    names.push_back(name);
+    if (i >= 50 || i % 11 == 10) continue;
+    const std::string entry = i % 3 == 0   ? "texture/" + name + ".tex"
+                              : i % 3 == 1 ? "texture/" + name + ".tga"
+                                           : "jpg/" + name + ".jpg";
+    std::vector<uint8_t> bytes = Encoded(entry, static_cast<uint8_t>(i));
+    if (i % 7 == 3) bytes.resize(bytes.size() / 2);
+    entries.push_back({entry, bytes, i % 2 == 0});
+  }
+
+  struct Run {
+    std::vector<std::string> taken;
+    std::vector<RecordingStore::Entry> uploads;
+    std::vector<std::string> messages;
+  };
+  std::vector<Run> runs;
+  for (const int threads : {1, 2, 8}) {
+    C3DModel model = ModelWithTextures(names);
+    store_.Uploads.clear();
+    ui_.Messages.clear();
+    request_.DecodeThreads = threads;
+    const std::vector<std::string> taken = Load(model, entries);
+    runs.push_back({taken, store_.Uploads, ui_.Messages});
+  }
+
+  const Run& one = runs[0];
+  EXPECT_GE(std::count(one.messages.begin(), one.messages.end(), "Error in JPEG file"), 2);
+  EXPECT_GT(one.uploads.size(), 30u);
+  for (const Run& run : runs) {
+    EXPECT_EQ(run.taken, one.taken);
+    EXPECT_EQ(run.messages, one.messages);
+    ASSERT_EQ(run.uploads.size(), one.uploads.size());
+    for (size_t i = 0; i < run.uploads.size(); ++i) {
+      EXPECT_EQ(run.uploads[i].index, one.uploads[i].index);
+      EXPECT_EQ(run.uploads[i].image.Pixels, one.uploads[i].image.Pixels);
+    }
+  }
 }
 
 class DirectoryTextures : public testing::Test {

@@ -35,11 +35,16 @@ Bytes RepeatingRecord(const Bytes& zip, uint16_t times) {
 }
 
 TEST(ArchiveBudget, AnEntryClaimingMoreThanItHoldsCostsWhatItHolds) {
-  const Bytes zip = ClaimingSize(WriteZip({{"a.mtx", Bytes(100, 7), false}}), 200u << 20);
-  const CMemoryStream subArchive(zip);
-  AllocationBudget budget(1 << 20);
-  EXPECT_EQ(ExtractNamedEntry(subArchive, "a.mtx")->Size(), 0u);
-  EXPECT_EQ(SubArchiveReader(subArchive).ExtractNamedEntry("a.mtx")->Size(), 0u);
+  for (const bool deflate : {false, true}) {
+    const Bytes zip = ClaimingSize(WriteZip({{"a.mtx", Bytes(100, 7), deflate}}), 200u << 20);
+    TMyZIP archive;
+    archive.OpenBytes(Shared(zip));
+    const SubArchive subArchive = BuildSubArchive(archive, {"*"});
+    const SubArchiveReader reader(subArchive);
+    AllocationBudget budget(1 << 20);
+    EXPECT_EQ(ExtractNamedEntry(subArchive, "a.mtx")->Size(), 0u) << deflate;
+    EXPECT_EQ(reader.ExtractNamedEntry("a.mtx")->Size(), 0u) << deflate;
+  }
 }
 
 TEST(ArchiveBudget, RecordsSharingOneEntryAreNotCopiedBeyondTheArchiveSize) {
@@ -50,9 +55,11 @@ TEST(ArchiveBudget, RecordsSharingOneEntryAreNotCopiedBeyondTheArchiveSize) {
   ASSERT_EQ(archive.FileHeaders().size(), 2000u);
 
   AllocationBudget budget(8 * zip.size());
-  const StreamPtr transforms = CollectMtxEntries(archive);
-  EXPECT_LE(transforms->Size(), 2 * zip.size());
-  EXPECT_EQ(ExtractMtxEntry(*transforms, "van_body.mtx")->Size(), 64u * 1024);
+  const SubArchive transforms = CollectMtxEntries(archive);
+  CMemoryStream written;
+  archive.Extract({"*.mtx"}, &written);
+  EXPECT_LE(written.Size(), 2 * zip.size());
+  EXPECT_EQ(ExtractMtxEntry(transforms, "van_body.mtx")->Size(), 64u * 1024);
 }
 
 }  // namespace

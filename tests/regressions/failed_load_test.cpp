@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BigPkg.h"
-#include "RecordingHost.h"
-#include "TempDir.h"
+#include "LoadRecorders.h"
 #include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
 #include "model/PkgImport.h"
@@ -15,9 +14,9 @@ namespace {
 class FailedLoad : public testing::Test {
  protected:
   int Load(const std::vector<ZipEntrySpec>& entries) {
-    WriteZipFile(dir_.File("vehicle.ar"), entries);
-    state_.ArchivePath = dir_.File("vehicle.ar");
-    return LoadModel(model_, 0, state_, ui_, host_);
+    TMyZIP archive;
+    archive.OpenBytes(std::make_shared<const std::vector<uint8_t>>(WriteZip(entries)));
+    return LoadModel(archive, model_, 0, request_, ui_, store_).Polygons;
   }
 
   // The load fails with exactly this message, and busy has ended.
@@ -28,13 +27,13 @@ class FailedLoad : public testing::Test {
     } catch (const KarveloError& error) {
       EXPECT_EQ(std::string(error.what()), message);
     }
-    EXPECT_FALSE(host_.Busy);
+    EXPECT_FALSE(busy_.Busy);
   }
 
-  TempDir dir_;
-  ViewerState state_;
   ScriptedInteraction ui_;
-  RecordingHost host_;
+  BusyRecord busy_;
+  LoadRequest request_{.SetBusy = busy_.Callback()};
+  RecordingStore store_;
   C3DModel model_;
 };
 

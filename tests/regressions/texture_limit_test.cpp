@@ -2,7 +2,6 @@
 // stage stops at its total and says so.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "VehicleFixtures.h"
 #include "core/ScriptedInteraction.h"
 #include "demo/ImageWriters.h"
@@ -25,17 +24,15 @@ TEST(TextureLimit, PicturesPastTheTotalAreNotDecoded) {
   const std::vector<uint8_t> largest = WriteTexRaw(8192, 8192, 18, {});
   std::vector<ZipEntrySpec> entries = {{"geometry/box.pkg", QuadPkg({"BOX_H"}, names)}};
   for (const std::string& name : names) entries.push_back({"texture/" + name + ".tex", largest});
-  TempDir dir;
-  WriteZipFile(dir.File("box.ar"), entries);
+  TMyZIP archive;
+  archive.OpenBytes(std::make_shared<const std::vector<uint8_t>>(WriteZip(entries)));
 
   C3DModel model;
   CMemoryStream geometry(QuadPkg({"BOX_H"}, names));
   ImportPKG(geometry, model, "H", 0, true);
-  ViewerState state;
   ScriptedInteraction ui;
   SizeStore store;
-  const std::vector<std::string> taken =
-      LoadModelTextures(model, 0, dir.File("box.ar"), state, ui, store);
+  const std::vector<std::string> taken = LoadModelTextures(archive, model, {}, ui, store).Entries;
 
   static_assert(kMaxTextureBytesPerModel == 2 * kMaxImageBytes);
   EXPECT_EQ(store.Indices, (std::vector<int>{0, 1}));

@@ -13,7 +13,6 @@
 #include "demo/VanModel.h"
 #include "load/LoadSequence.h"
 #include "load/ObjectList.h"
-#include "load/TextureStage.h"
 #include "render/CameraControl.h"
 #include "render_fixture.h"
 
@@ -22,29 +21,17 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-// Picks the model by its row and loads textures into the renderer, as the window does.
-class DemoLoad : public ScriptedInteraction, public LoadHost {
+// Picks the model by its row.
+class ModelChoice : public ScriptedInteraction {
  public:
-  DemoLoad(COpenGL& renderer, ViewerState& state, ViewSettings& view, std::string row)
-      : renderer_(renderer), state_(state), view_(view), row_(std::move(row)) {}
-
+  explicit ModelChoice(std::string row) : row_(std::move(row)) {}
   int ChooseModel(const std::vector<std::string>& rows) override {
     for (size_t i = 0; i < rows.size(); ++i)
       if (rows[i] == row_) return static_cast<int>(i);
     return 0;
   }
-  void BeginBusy() override {}
-  void EndBusy() override {}
-  void SetCameraRotY(float degrees) override { renderer_.RotY = degrees; }
-  void SetDepthTest(bool enabled) override { view_.DepthTest = enabled; }
-  void LoadTextures(C3DModel& model, int slot) override {
-    LoadModelTextures(model, slot, state_.ArchivePath, state_, *this, renderer_);
-  }
 
  private:
-  COpenGL& renderer_;
-  ViewerState& state_;
-  ViewSettings& view_;
   std::string row_;
 };
 
@@ -67,13 +54,15 @@ class DrawingIdentity : public ::testing::Test {
     if (!view_) GTEST_SKIP() << "no EGL display on this machine";
   }
 
+  // As the window loads: textures go into the renderer's store.
   void Load(C3DModel& model, int slot, const Scene& scene) {
-    ViewerState state;
-    state.ArchivePath = archive_;
-    DemoLoad load(renderer_, state, settings_, scene.row);
-    load.TrailerAnswer = scene.trailer;
-    load.PaintjobChoice = scene.paintjob;
-    LoadModel(model, slot, state, load, load);
+    TMyZIP archive;
+    archive.Open(archive_);
+    ModelChoice ui(scene.row);
+    ui.TrailerAnswer = scene.trailer;
+    ui.PaintjobChoice = scene.paintjob;
+    const LoadResult loaded = LoadModel(archive, model, slot, {}, ui, renderer_);
+    ApplyDashboardRules(renderer_, settings_, loaded.Dashboard);
     renderer_.ModelLoaded(slot);
   }
 

@@ -21,6 +21,13 @@ inline std::vector<std::string> NamesOf(const TMyZIP& archive) {
   return names;
 }
 
+inline std::vector<std::string> NamesOf(const SubArchive& subArchive) {
+  std::vector<std::string> names;
+  for (const size_t i : subArchive.Entries())
+    names.push_back(subArchive.Archive().FileHeaders()[i].FileName);
+  return names;
+}
+
 inline std::string TextOf(const CMemoryStream& stream) {
   return std::string(stream.Bytes().begin(), stream.Bytes().end());
 }

@@ -1,0 +1,22 @@
+#pragma once
+// The uncompressed bytes of one archive entry, taken straight from its
+// compressed data into the buffer that keeps them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct TZipFileHeader;
+
+inline constexpr uint16_t kMethodStored = 0;
+inline constexpr uint16_t kMethodDeflated = 8;
+
+// The entry's bytes, checked against its directory record: a stored entry is
+// copied, a deflated one inflated. Nothing for a damaged entry: any other
+// compression method, an encrypted entry, an uncompressed size over
+// kMaxEntrySize, data that does not give exactly the recorded size, bad
+// deflate data or a bad CRC-32. Memory follows the recorded size only as far
+// as the compressed bytes can fill it.
+std::optional<std::vector<uint8_t>> InflateEntry(const TZipFileHeader& header,
+                                                 std::span<const uint8_t> data);

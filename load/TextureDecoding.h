@@ -1,0 +1,41 @@
+#pragma once
+// Decoding the pictures of a texture stage on worker threads, one per core,
+// while the calling thread takes them in material order. Workers never talk
+// to the person: what a decoder reports is kept with its picture and shown
+// by the calling thread when the picture's turn comes.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MemoryStream.h"
+#include "textures/Image.h"
+
+// The entry found for one material: its name (empty when no candidate held
+// data), its bytes and the decoder they need (an ImageKind).
+struct FoundTexture {
+  std::string Entry;
+  StreamPtr Stream;
+  int Kind = 0;
+};
+
+// One material's texture, ready for the store.
+struct DecodedTexture {
+  std::string Entry;                  // as found; empty when nothing was found
+  std::optional<CImage> Image;        // nothing when the picture did not decode
+  std::vector<std::string> Messages;  // what its decoder reported, in order
+};
+
+// Runs find(i) for i in [0, count) on `workers` threads (0: one per core),
+// decodes what it found, and calls take(i, texture) on the calling thread in
+// the order i = 0, 1, ...; take returns false to stop, and no later texture
+// is taken. Workers keep at most a few pictures per worker ahead of take. A
+// picture is not decoded at all once the pictures decoded before it hold
+// `usefulBytes` or more: the stage stops before reaching it. An error raised
+// on a worker is raised again on the calling thread when its index is due.
+// `find` must be safe to call on several threads at once.
+void DecodeInOrder(size_t count, int workers, uint64_t usefulBytes,
+                   const std::function<FoundTexture(size_t index)>& find,
+                   const std::function<bool(size_t index, DecodedTexture& texture)>& take);

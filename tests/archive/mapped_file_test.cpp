@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "ArchiveFixtures.h"
+#include "TempDir.h"
+#include "archive/MappedFile.h"
+#include "core/Errors.h"
+
+namespace {
+
+std::vector<uint8_t> BytesOfFile(const std::string& path) {
+  const MappedFile file(path);
+  return {file.Bytes().begin(), file.Bytes().end()};
+}
+
+TEST(MappedFile, HoldsTheWholeFileWhetherMappedOrRead) {
+  TempDir dir;
+  const std::vector<uint8_t> zip = WriteZip({{"geometry/van.pkg", BytesOf("van"), true}});
+  WriteBytesFile(dir.File("van.ar"), zip);
+  WriteBytesFile(dir.File("empty.ar"), {});
+  EXPECT_EQ(BytesOfFile(dir.File("van.ar")), zip);
+  EXPECT_TRUE(BytesOfFile(dir.File("empty.ar")).empty());
+
+  // A pipe cannot be mapped: it is read to its end instead.
+  ASSERT_EQ(mkfifo(dir.File("pipe.ar").c_str(), 0600), 0);
+  std::thread writer([&] { WriteBytesFile(dir.File("pipe.ar"), zip); });
+  TMyZIP archive;
+  archive.Open(dir.File("pipe.ar"));
+  writer.join();
+  EXPECT_TRUE(std::equal(zip.begin(), zip.end(), archive.Bytes().begin(), archive.Bytes().end()));
+  EXPECT_EQ(NamesOf(archive), std::vector<std::string>{"geometry/van.pkg"});
+}
+
+TEST(MappedFile, ADirectoryOrAMissingFileCannotBeOpened) {
+  TempDir dir;
+  EXPECT_THROW(MappedFile(dir.Path().string()), FileOpenError);
+  EXPECT_THROW(MappedFile(dir.File("missing.ar")), FileOpenError);
+}
+
+TEST(MappedFile, TheArchiveStaysReadableAfterItsFileIsRemoved) {
+  TempDir dir;
+  WriteZipFile(dir.File("van.ar"), {{"geometry/van.pkg", BytesOf("van geometry"), true}});
+  TMyZIP archive;
+  archive.Open(dir.File("van.ar"));
+  std::filesystem::remove(dir.File("van.ar"));
+  EXPECT_EQ(TextOf(*ExtractPkgEntry(archive, "geometry/van.pkg")), "van geometry");
+}
+
+}  // namespace
