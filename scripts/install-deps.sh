@@ -10,7 +10,7 @@ packages=(
   libzip-dev zlib1g-dev libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libtinygltf-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth zip python3 libjpeg-turbo-progs imagemagick locales
+  xvfb xauth zip python3 libjpeg-turbo-progs imagemagick locales assimp-utils
   clang libclang-rt-14-dev
   shared-mime-info libglib2.0-bin desktop-file-utils
 )
