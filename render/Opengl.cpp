@@ -117,6 +117,27 @@ void COpenGL::ClearSlot(int slot) {
   glGenTextures(kTexturesPerSlot, names.data());
 }
 
+std::optional<CImage> COpenGL::ReadTexture(int slot, int index) {
+  if (slot < 0 || slot >= kTextureSlots || index < 0 || index >= kTexturesPerSlot)
+    return std::nullopt;
+  const GLuint name = Textures[static_cast<size_t>(slot)][static_cast<size_t>(index)];
+  // A name that was never bound has no texture object behind it.
+  if (!glIsTexture(name)) return std::nullopt;
+  glBindTexture(GL_TEXTURE_2D, name);
+  GLint width = 0;
+  GLint height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  std::optional<CImage> picture;
+  if (width > 0 && height > 0) {
+    picture = CImage{static_cast<uint32_t>(width), static_cast<uint32_t>(height), {}};
+    picture->Pixels.resize(size_t{picture->Width} * picture->Height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return picture;
+}
+
 void COpenGL::BeginFrame(bool showAxis) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);

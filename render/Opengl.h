@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/UserInteraction.h"
@@ -43,6 +44,9 @@ class COpenGL : public CCamera, public TextureStore {
   void Upload(int slot, int index, const CImage& image) override;
   // Gives the slot fresh texture names; a slot outside the store is ignored.
   void ClearSlot(int slot) override;
+  // The picture at (slot, index) as uploaded, RGBA; nothing for an entry
+  // outside the store or one without a picture. Binds no texture afterwards.
+  std::optional<CImage> ReadTexture(int slot, int index);
   // Call after loading a model into `slot`: the next frame uploads its
   // geometry again and may report a face outside its mesh again.
   void ModelLoaded(int slot);

@@ -10,7 +10,7 @@ packages=(
   libzip-dev zlib1g-dev libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libtinygltf-dev
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth zip python3 libjpeg-turbo-progs imagemagick locales
+  xvfb xauth zip python3 libjpeg-turbo-progs imagemagick locales assimp-utils
   clang libclang-rt-14-dev
   shared-mime-info libglib2.0-bin desktop-file-utils
 )
@@ -20,6 +20,10 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+
+# The glTF validator the export tests run comes from npm. A machine that
+# has Node.js from elsewhere keeps it; Debian's npm package would conflict.
+command -v npm >/dev/null || missing+=(nodejs npm)
 
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

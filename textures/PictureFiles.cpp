@@ -1,40 +1,11 @@
 #include "textures/PictureFiles.h"
 
-#include <png.h>
-
 #include <filesystem>
 
 #include "core/Text.h"
 #include "textures/BmpWriter.h"
-#include "textures/FileBytes.h"
 #include "textures/JpegCodec.h"
-
-namespace {
-
-std::vector<uint8_t> WithoutAlpha(const CPixelView& pixels) {
-  const size_t count = size_t{pixels.Width} * pixels.Height;
-  std::vector<uint8_t> rgb(count * 3);
-  for (size_t i = 0; i < count; ++i)
-    for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = pixels.Pixels[i * pixels.Channels + c];
-  return rgb;
-}
-
-std::optional<std::string> WritePngFile(const std::string& path, const CPixelView& pixels) {
-  if (!pixels.Consistent())
-    return WriteErrorText(path, "Pixel bytes do not match the picture's size");
-  const std::vector<uint8_t> rgb = WithoutAlpha(pixels);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = pixels.Width;
-  image.height = pixels.Height;
-  image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) return std::nullopt;
-  const std::string reason = image.message;
-  png_image_free(&image);
-  return WriteErrorText(path, reason);
-}
-
-}  // namespace
+#include "textures/PngWriter.h"
 
 std::optional<PictureFormat> PictureFormatNamed(const std::string& name) {
   const std::string lower = AsciiLower(name);

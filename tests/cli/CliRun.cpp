@@ -1,10 +1,6 @@
 #include "CliRun.h"
 
 #include <png.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "VehicleFixtures.h"
 #include "demo/VanModel.h"
@@ -12,19 +8,6 @@
 #include "textures/JpegCodec.h"
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
@@ -64,28 +47,9 @@ Picture ReadBmp(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-std::vector<std::string> CliResult::ErrLines() const {
-  std::vector<std::string> lines;
-  std::istringstream in(Err);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-CliResult RunShell(const std::string& command) {
-  TempDir streams;
-  const std::string out = streams.File("out"), err = streams.File("err");
-  const int status =
-      std::system((command + " </dev/null >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
-  CliResult result;
-  result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.Out = ReadText(out);
-  result.Err = ReadText(err);
-  return result;
-}
-
 CliResult RunCli(const std::vector<std::string>& arguments) {
-  std::string command = Quoted(KARVELO_CLI);
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  std::string command = ShellQuoted(KARVELO_CLI);
+  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   return RunShell(command);
 }
 

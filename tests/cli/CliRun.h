@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ShellRun.h"
 #include "TempDir.h"
 #include "textures/Image.h"
 
-struct CliResult {
-  int Status = -1;  // exit status; 128 + the signal when one ended it
-  std::string Out;
-  std::string Err;
-  std::vector<std::string> ErrLines() const;
-};
+using CliResult = ShellResult;
 
 // karvelo-cli with the arguments, stdin empty.
 CliResult RunCli(const std::vector<std::string>& arguments);
-// Any program through the shell, for the desktop tools.
-CliResult RunShell(const std::string& command);
 
 struct Picture {
   std::string Format;  // "png-rgb8", "png-other", "jpeg", "bmp24", "unknown"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ReferenceDrawing.h"
+#include "DemoLoad.h"
 #include "TempDir.h"
 #include "core/ScriptedInteraction.h"
 #include "demo/VanModel.h"
@@ -20,20 +21,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-// Picks the model by its row.
-class ModelChoice : public ScriptedInteraction {
- public:
-  explicit ModelChoice(std::string row) : row_(std::move(row)) {}
-  int ChooseModel(const std::vector<std::string>& rows) override {
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i] == row_) return static_cast<int>(i);
-    return 0;
-  }
-
- private:
-  std::string row_;
-};
 
 struct Scene {
   const char* name;
@@ -56,12 +43,8 @@ class DrawingIdentity : public ::testing::Test {
 
   // As the window loads: textures go into the renderer's store.
   void Load(C3DModel& model, int slot, const Scene& scene) {
-    TMyZIP archive;
-    archive.Open(archive_);
-    ModelChoice ui(scene.row);
-    ui.TrailerAnswer = scene.trailer;
-    ui.PaintjobChoice = scene.paintjob;
-    const LoadResult loaded = LoadModel(archive, model, slot, {}, ui, renderer_);
+    const LoadResult loaded =
+        LoadDemo(archive_, {scene.row, scene.trailer, scene.paintjob}, model, renderer_, slot);
     ApplyDashboardRules(renderer_, settings_, loaded.Dashboard);
     renderer_.ModelLoaded(slot);
   }

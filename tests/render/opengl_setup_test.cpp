@@ -155,6 +155,27 @@ INSTANTIATE_TEST_SUITE_P(
         UploadCase{"taller than GL allows", 0, 0, SolidImage(1, 1u << 20, kBlue), kRed},
         UploadCase{"short pixel buffer", 0, 0, ShortImage(), kRed}));
 
+// The window exports the pictures it reads back from GL: exactly what was
+// uploaded, and nothing where no picture is.
+TEST_F(OpenglSetup, ReadTextureGivesBackTheUploadedPicture) {
+  CImage picture{3, 5, {}};
+  for (uint8_t i = 0; i < 15; ++i)
+    picture.Pixels.insert(picture.Pixels.end(),
+                          {i, static_cast<uint8_t>(200 - i), 7, static_cast<uint8_t>(i * 17)});
+  renderer.Upload(1, 7, picture);
+
+  const std::optional<CImage> read = renderer.ReadTexture(1, 7);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Width, 3u);
+  EXPECT_EQ(read->Height, 5u);
+  EXPECT_EQ(read->Pixels, picture.Pixels);
+  for (const auto& [slot, index] : {std::pair{0, 7}, {1, 6}, {4, 0}, {-1, 0}, {1, 500}})
+    EXPECT_FALSE(renderer.ReadTexture(slot, index)) << slot << ", " << index;
+  renderer.ClearSlot(1);
+  EXPECT_FALSE(renderer.ReadTexture(1, 7));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A vehicle and a background quad side by side, each slot with its own
 // picture; emptying one slot leaves its quad in the material's white.
 TEST_F(OpenglSetup, ClearSlotEmptiesThatSlotOnly) {

@@ -1,0 +1,67 @@
+// The demo van exported as the view shows it, in each state a person can
+// load it in, read by the Khronos validator, assimp and tinygltf.
+#include <gtest/gtest.h>
+
+#include "DemoLoad.h"
+#include "GltfClients.h"
+#include "GltfReadBack.h"
+#include "TempDir.h"
+#include "core/ScriptedInteraction.h"
+#include "demo/VanModel.h"
+#include "export/GltfExport.h"
+#include "export/PictureStore.h"
+#include "load/ObjectList.h"
+
+namespace {
+
+struct DemoCase {
+  const char* name;
+  DemoChoice choice;
+};
+
+void PrintTo(const DemoCase& demo, std::ostream* out) { *out << demo.name; }
+
+class DemoExport : public ::testing::TestWithParam<DemoCase> {
+ protected:
+  TempDir dir_;
+};
+
+TEST_P(DemoExport, ClientsReadWhatTheViewShows) {
+  const std::string archive = dir_.File("van.ar");
+  WriteZipFile(archive, DemoVanEntries());
+  PictureStore store;
+  const C3DModel model = LoadDemo(archive, GetParam().choice, store);
+  ASSERT_GT(model.Meshes.Count(), 0);
+  std::vector<uint8_t> checked;
+  for (const CMesh& mesh : model.Meshes) checked.push_back(IsCheckedInitially(mesh.Name));
+  const MaterialPictures pictures = store.Pictures(0, model.Materials.Count());
+  ASSERT_TRUE(
+      std::any_of(pictures.begin(), pictures.end(), [](const auto& p) { return p.has_value(); }));
+
+  const std::string file = dir_.File("van.glb");
+  ScriptedInteraction ui;
+  ExportGltf(file, model, checked, pictures, ui);
+  EXPECT_TRUE(ui.Messages.empty());
+
+  EXPECT_TRUE(ValidGltf(file));
+  const AssimpCounts read = AssimpInfo(file);
+  ASSERT_EQ(read.Failure, "");
+  const ExpectedCounts expected = CountsOf(model, checked);
+  EXPECT_EQ(read.Meshes, expected.Primitives);
+  EXPECT_EQ(read.Faces, expected.Triangles);
+  EXPECT_EQ(read.Materials, expected.Materials);
+
+  tinygltf::Model gltf;
+  ASSERT_TRUE(ReadGltf(file, gltf));
+  ExpectSceneOf(gltf, model, checked, pictures);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, DemoExport,
+                         ::testing::Values(DemoCase{"paintjob1", {}},
+                                           DemoCase{"paintjob2", {.Paintjob = 1}},
+                                           DemoCase{"paintjob3", {.Paintjob = 2}},
+                                           DemoCase{"trailer", {.Trailer = true}},
+                                           DemoCase{"dashboard", {.Row = "geometry/van_dash.pkg"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
