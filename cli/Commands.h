@@ -11,5 +11,6 @@ using CommandArguments = std::span<const std::string>;
 enum ExitStatus { kSuccess = 0, kFailed = 1, kBadUsage = 2 };
 
 int RunInfo(CommandArguments arguments);
+int RunExport(CommandArguments arguments);
 int RunRender(CommandArguments arguments);
 int RunThumbnails(CommandArguments arguments);

@@ -17,8 +17,8 @@ const std::vector<OptionSpec>& RenderOptions() {
       {"output", "OUT", "the picture to write: .png, .jpg/.jpeg (quality 100) or .bmp", 'o'},
       {"format", "FORMAT", "png, jpeg or bmp, whatever OUT's name ends in"},
       {"size", "WxH", "the picture's size in pixels (default 800x600)"},
-      {"textures", "DIR", "load the textures directory DIR over the archive's textures"},
-      {"night", nullptr, "check \"Night textures\": a tenth of the background colour, and DIR's \"_ni\" pictures"},
+      kTexturesOption,
+      kNightOption,
       {"dark", nullptr, "check \"Dark\": dim the light for night textures"},
       {"no-light", nullptr, "uncheck \"Use light\""},
       {"axis", nullptr, "check \"Show axis\" (drawn only with --no-light)"},
@@ -68,8 +68,7 @@ RenderSettings SettingsOf(const ParsedOptions& options) {
   settings.Archive = TheArchive(options);
   settings.Choice = VehicleChoiceOf(options);
   if (options.Has("size")) ParseSize(options.Value("size"), settings.Width, settings.Height);
-  settings.TexturesDir = options.Value("textures");
-  settings.Night = options.Has("night");
+  settings.Textures = TextureChoiceOf(options, settings.Choice);
   settings.Dark = options.Has("dark");
   settings.Light = !options.Has("no-light");
   settings.Axis = options.Has("axis");
@@ -81,12 +80,8 @@ RenderSettings SettingsOf(const ParsedOptions& options) {
   settings.Pitch = OptionalNumber(options, "pitch");
   settings.Distance = OptionalNumber(options, "distance");
 
-  // The window offers these only in this combination.
-  if (options.Has("textures") && settings.TexturesDir.empty())
-    throw UsageError("--textures needs a directory");
-  if (settings.Dark && !settings.Night) throw UsageError("--dark needs --night");
-  if (!settings.TexturesDir.empty() && settings.Choice.Paintjob != 1)
-    throw UsageError(std::string("--textures with --paintjob: ") + kPaintjobFirstMessage);
+  // The window offers "Dark" only with "Night textures".
+  if (settings.Dark && !settings.Textures.Night) throw UsageError("--dark needs --night");
   return settings;
 }
 

@@ -2,7 +2,6 @@
 
 #include "cli/Diagnostics.h"
 #include "cli/FitCamera.h"
-#include "load/TextureDirectories.h"
 #include "load/ObjectList.h"
 #include "render/CameraControl.h"
 #include "render/OffscreenView.h"
@@ -12,9 +11,9 @@ namespace {
 // The view's settings after the window's controls were set as the options say.
 ViewSettings ViewOf(const RenderSettings& settings) {
   return {.Light = settings.Light,
-          .DarkLight = settings.Night && settings.Dark,
+          .DarkLight = settings.Textures.Night && settings.Dark,
           .Colour = settings.BackgroundColour.value_or(kStartBackgroundColour),
-          .DimColour = settings.Night,
+          .DimColour = settings.Textures.Night,
           .ShowAxis = settings.Axis,
           .Solid = settings.Solid};
 }
@@ -28,11 +27,6 @@ void PlaceCamera(CCamera& camera, const RenderSettings& settings, const C3DModel
   if (settings.Distance) camera.CamZ = *settings.Distance;
 }
 
-MeshFlags InitialChecks(const C3DModel& vehicle) {
-  MeshFlags checks;
-  for (const CMesh& mesh : vehicle.Meshes) checks.push_back(IsCheckedInitially(mesh.Name));
-  return checks;
-}
 
 }  // namespace
 
@@ -57,11 +51,7 @@ CImage RenderScene(const RenderSettings& settings) {
       LoadVehicle(settings.Archive, vehicle, 0, settings.Choice, ui, renderer);
   ApplyDashboardRules(renderer, look, loaded.Dashboard);
   renderer.ModelLoaded(0);
-  if (!settings.TexturesDir.empty()) {
-    NameTexturesForDirectory(vehicle);
-    ReloadDirectoryTextures(vehicle, WithTrailingSeparator(settings.TexturesDir), settings.Night,
-                            renderer, ui);
-  }
+  LoadDirectoryTextures(vehicle, settings.Textures, renderer, ui);
 
   const MeshFlags visible = InitialChecks(vehicle);
   PlaceCamera(renderer, settings, vehicle, visible);

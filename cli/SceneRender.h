@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/VehicleLoad.h"
+#include "cli/VehicleOptions.h"
 #include "textures/Image.h"
 
 // The window's controls, as the command line sets them.
@@ -15,8 +16,7 @@ struct RenderSettings {
   int Height = 600;
   VehicleChoice Choice;
   std::string Background;   // archive loaded into the background slot first; empty: none
-  std::string TexturesDir;  // "Select textures directory..."; empty: none
-  bool Night = false;       // "Night textures"
+  TextureChoice Textures;
   bool Dark = false;        // "Dark"
   bool Light = true;        // "Use light"
   bool Axis = false;        // "Show axis"

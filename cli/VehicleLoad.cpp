@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "cli/Options.h"
+#include "cli/VehicleOptions.h"
+#include "load/TextureDirectories.h"
 #include "core/Errors.h"
 #include "core/Text.h"
 
@@ -68,6 +70,13 @@ LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
     throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
   RequireChosenPaintjob(archive, model, slot, choice, ui, loaded.Dashboard);
   return loaded;
+}
+
+void LoadDirectoryTextures(C3DModel& vehicle, const TextureChoice& choice, TextureStore& store,
+                           UserInteraction& ui) {
+  if (choice.Directory.empty()) return;
+  NameTexturesForDirectory(vehicle);
+  ReloadDirectoryTextures(vehicle, WithTrailingSeparator(choice.Directory), choice.Night, store, ui);
 }
 
 int PaintjobCount(const C3DModel& model) {

@@ -43,5 +43,12 @@ class CliInteraction : public ScriptedInteraction {
 LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
                        const VehicleChoice& choice, CliInteraction& ui, TextureStore& store);
 
+struct TextureChoice;
+
+// The textures directory over the vehicle's textures, as the window loads
+// one, with the night pictures when asked; nothing without a directory.
+void LoadDirectoryTextures(C3DModel& vehicle, const TextureChoice& choice, TextureStore& store,
+                           UserInteraction& ui);
+
 // The paintjob count the vehicle offers: the first material's paintjob names.
 int PaintjobCount(const C3DModel& model);

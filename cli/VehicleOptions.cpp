@@ -1,5 +1,7 @@
 #include "cli/VehicleOptions.h"
 
+#include "load/TextureDirectories.h"
+
 std::vector<OptionSpec> WithVehicleOptions(std::initializer_list<OptionSpec> others) {
   std::vector<OptionSpec> optionSpecs = {
       {"model", "NAME", "the model to load: van for geometry/van.pkg (default: the first)"},
@@ -24,4 +26,13 @@ std::string TheArchive(const ParsedOptions& options) {
   if (options.Positional.size() > 1)
     throw UsageError("one ARCHIVE only, not also \"" + options.Positional[1] + "\"");
   return options.Positional[0];
+}
+
+TextureChoice TextureChoiceOf(const ParsedOptions& options, const VehicleChoice& vehicle) {
+  TextureChoice choice{options.Value("textures"), options.Has("night")};
+  if (options.Has("textures") && choice.Directory.empty())
+    throw UsageError("--textures needs a directory");
+  if (!choice.Directory.empty() && vehicle.Paintjob != 1)
+    throw UsageError(std::string("--textures with --paintjob: ") + kPaintjobFirstMessage);
+  return choice;
 }

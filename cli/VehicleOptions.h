@@ -13,5 +13,20 @@ std::vector<OptionSpec> WithVehicleOptions(std::initializer_list<OptionSpec> oth
 
 VehicleChoice VehicleChoiceOf(const ParsedOptions& options);
 
+// "Select textures directory..." and "Night textures".
+struct TextureChoice {
+  std::string Directory;  // empty: none
+  bool Night = false;
+};
+
+inline const OptionSpec kTexturesOption{"textures", "DIR",
+                                        "load the textures directory DIR over the archive's textures"};
+inline const OptionSpec kNightOption{
+    "night", nullptr, "check \"Night textures\": with --textures also DIR's \"_ni\" pictures"};
+
+// UsageError for --textures without a directory, or with another paintjob
+// than the first, which the window refuses.
+TextureChoice TextureChoiceOf(const ParsedOptions& options, const VehicleChoice& vehicle);
+
 // The one positional argument; UsageError when there is none or more.
 std::string TheArchive(const ParsedOptions& options);

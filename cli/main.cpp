@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"info", RunInfo, "what a load of the archive finds (--json for JSON)"},
     {"render", RunRender, "draw the vehicle into a PNG, JPEG or BMP picture"},
     {"thumbnails", RunThumbnails, "one framed PNG picture per archive"},
+    {"export", RunExport, "write the vehicle as the view shows it as glTF 2.0 (.glb, .gltf)"},
 };
 
 void PrintOverview(FILE* out) {

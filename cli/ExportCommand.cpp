@@ -1,0 +1,56 @@
+// karvelo-cli export: the vehicle as the view shows it, as glTF 2.0.
+#include "cli/Commands.h"
+#include "cli/Diagnostics.h"
+#include "cli/VehicleOptions.h"
+#include "export/GltfExport.h"
+#include "export/PictureStore.h"
+#include "load/ObjectList.h"
+
+namespace {
+
+const std::vector<OptionSpec>& ExportOptions() {
+  static const std::vector<OptionSpec> optionSpecs = WithVehicleOptions({
+      {"output", "OUT", "the file to write: .glb or .gltf", 'o'},
+      kTexturesOption,
+      kNightOption,
+      {"all", nullptr, "also the objects the object list starts unchecked"},
+  });
+  return optionSpecs;
+}
+
+const CommandSpec& ExportCommand() {
+  static const CommandSpec command{
+      "karvelo-cli export ARCHIVE -o OUT.glb|OUT.gltf [options]",
+      "Loads the archive as the viewer does and writes what the view shows as glTF 2.0:\n"
+      "one node per object at its place, one material per material used, with the\n"
+      "pictures the view resolves embedded as PNG. OUT.glb is one file; OUT.gltf writes\n"
+      "its buffer and pictures beside it. Objects the object list starts unchecked\n"
+      "(lights, mirrors, sirens, the hitch) are left out unless --all is given.",
+      ExportOptions()};
+  return command;
+}
+
+}  // namespace
+
+int RunExport(CommandArguments arguments) {
+  const auto options = ParseCommandLine(arguments, ExportCommand());
+  if (!options) return kSuccess;
+  if (!options->Has("output")) throw UsageError("no -o OUT given");
+  const std::string output = options->Value("output");
+  if (!GltfFormatOf(output)) throw UsageError("OUT must end in .glb or .gltf: " + output);
+  const std::string archive = TheArchive(*options);
+  const VehicleChoice choice = VehicleChoiceOf(*options);
+  const TextureChoice textures = TextureChoiceOf(*options, choice);
+
+  C3DModel model;
+  CliInteraction ui(choice);
+  PictureStore store;
+  LoadVehicle(archive, model, 0, choice, ui, store);
+  LoadDirectoryTextures(model, textures, store, ui);
+  const std::vector<uint8_t> exported =
+      options->Has("all") ? std::vector<uint8_t>(static_cast<size_t>(model.Meshes.Count()), 1)
+                          : InitialChecks(model);
+  ExportGltf(output, model, exported, store.Pictures(0, model.Materials.Count()), ui);
+  PrintArchiveMessages(archive, ui.Messages);
+  return kSuccess;
+}
