@@ -61,6 +61,11 @@ ours() {  # DIR NAME: the figures of one build of ours
   printf '   %s of f3d time, %s of its peak\n' \
     "$(ratio "${time[karvelo-cli render 800x600]}" "${time[f3d sphere.glb 800x600]}")" \
     "$(ratio "${peak[karvelo-cli render 800x600]}" "${peak[f3d sphere.glb 800x600]}")"
+  # A build from before the export has no export command.
+  if "$cli" export --help >/dev/null 2>&1; then
+    measure "karvelo-cli export .glb" "$cli" export "$work/sphere.ar" -o "$work/ours.glb"
+    printf '   %s of info time\n' "$(ratio "${time[karvelo-cli export .glb]}" "${time[karvelo-cli info]}")"
+  fi
   "$dir/bench/bench_render" --benchmark_filter=LitTexturedFrame --benchmark_format=csv \
     --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
     >"$work/frames.csv" 2>/dev/null

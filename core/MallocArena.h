@@ -1,8 +1,10 @@
 #pragma once
-// Textures are decoded on worker threads into buffers of some megabytes that
-// the uploading thread frees. The C library gives every thread a memory
-// arena of its own, and those arenas hand freed memory back to the system at
-// once, so that each new picture is faulted in afresh. One arena for all
-// threads keeps freed memory for the next picture. Programs call this first,
-// before any thread starts; elsewhere it does nothing.
+// A load allocates and frees buffers of megabytes one after the other: the
+// inflated geometry entry, the reader's strips, the model's meshes, the
+// decoded pictures (on worker threads, freed by the uploading thread). The C
+// library serves such sizes by mapping fresh pages, each faulted in and
+// cleared, and gives them back at once; that cost as much as the parsing.
+// Kept in one heap shared by all threads and not handed back, freed memory
+// serves the next buffer. Programs call this first, before any thread
+// starts; elsewhere it does nothing.
 void UseOneMallocArena();

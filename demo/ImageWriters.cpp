@@ -102,7 +102,7 @@ std::vector<uint8_t> WriteTex(const CImage& picture, uint16_t type) {
                      type, payload);
 }
 
-std::vector<uint8_t> WriteTgaHeader(const TgaHeaderSpec& header) {
+std::vector<uint8_t> WriteTgaHeader(const CTgaHeader& header) {
   std::vector<uint8_t> out = {header.IdLength, header.ColourMapType, header.ImageType};
   out.resize(12, 0);  // colour-map fields and origins
   Put16(out, header.Width);
@@ -116,7 +116,7 @@ std::vector<uint8_t> WriteTga(const CImage& picture, const TgaOptions& options) 
   if (options.Bits != 24 && options.Bits != 32) throw std::runtime_error("TGA takes 24 or 32 bits");
   if (picture.Width > 0xFFFF || picture.Height > 0xFFFF || options.Id.size() > 255)
     throw std::runtime_error("picture too large for TGA");
-  TgaHeaderSpec header;
+  CTgaHeader header;
   header.IdLength = static_cast<uint8_t>(options.Id.size());
   header.ImageType = options.RunLength ? 10 : 2;
   header.Width = static_cast<uint16_t>(picture.Width);

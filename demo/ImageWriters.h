@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "textures/Image.h"
+#include "textures/TgaHeader.h"
 
 // A TEX file as stored: the header with the 8 unused bytes given, then the
 // payload unchanged (palette and index bytes for types 1 and 14, pixels
@@ -22,18 +23,8 @@ std::vector<uint8_t> WriteTexRaw(uint16_t width, uint16_t height, uint16_t type,
 // colours), 18 four bytes per pixel, any other three (alpha dropped).
 std::vector<uint8_t> WriteTex(const CImage& picture, uint16_t type);
 
-struct TgaHeaderSpec {
-  uint8_t IdLength = 0;
-  uint8_t ColourMapType = 0;
-  uint8_t ImageType = 2;
-  uint16_t Width = 0;
-  uint16_t Height = 0;
-  uint8_t Bits = 24;
-  uint8_t Descriptor = 0;
-};
-
 // The 18-byte TGA header; colour-map fields and origins are zero.
-std::vector<uint8_t> WriteTgaHeader(const TgaHeaderSpec& header);
+std::vector<uint8_t> WriteTgaHeader(const CTgaHeader& header);
 
 struct TgaOptions {
   uint8_t Bits = 24;  // 24 or 32

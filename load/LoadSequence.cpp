@@ -54,6 +54,7 @@ class Loader {
 
     const SubArchive transformEntries = CollectMtxEntries(archive_);
     ImportGeometry(*geometry.Stream);
+    geometry.Stream.reset();  // the model holds it all now; the textures want the room
     result_.Dashboard = Contains(modelName_, "_dash");
     ApplyVehicleTransforms(transformEntries);
     OfferTrailer(transformEntries);

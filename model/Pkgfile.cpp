@@ -71,9 +71,10 @@ bool ReadVertices(CMemoryStream& stream, int32_t count, uint32_t format,
   const size_t present =
       size == 0 ? static_cast<size_t>(count)
                 : std::min(static_cast<size_t>(count), stream.Remaining() / size);
-  vertices.Resize(present);
+  vertices.Reserve(present);
   const uint8_t* bytes = present > 0 ? stream.Bytes().data() + stream.Position() : nullptr;
-  for (CPKGVertex& vertex : vertices) {
+  for (size_t i = 0; i < present; ++i) {
+    CPKGVertex& vertex = vertices.Emplace();
     vertex.Format = format;
     if (format & kVertexPosition) bytes = Take(bytes, vertex.Position);
     if (format & kVertexNormal) bytes = Take(bytes, vertex.Normal);

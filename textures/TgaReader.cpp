@@ -6,20 +6,11 @@
 
 #include "textures/ByteCursor.h"
 #include "textures/FileBytes.h"
+#include "textures/TgaHeader.h"
 
 namespace {
-constexpr size_t kHeaderSize = 18;
 constexpr uint8_t kUncompressed = 2;
 constexpr uint8_t kRunLength = 10;
-
-struct CTgaHeader {
-  uint8_t IdLength = 0;
-  uint8_t ColourMapType = 0;
-  uint8_t ImageType = 0;
-  uint16_t Width = 0;
-  uint16_t Height = 0;
-  uint8_t Bits = 0;
-};
 
 CTgaHeader ReadHeader(CByteCursor& in) {
   CTgaHeader header;
@@ -30,7 +21,7 @@ CTgaHeader ReadHeader(CByteCursor& in) {
   header.Width = in.NextU16();
   header.Height = in.NextU16();
   header.Bits = in.Next();
-  in.Skip(1);  // the descriptor's origin bits are ignored
+  header.Descriptor = in.Next();  // its origin bits are ignored
   return header;
 }
 
@@ -88,7 +79,7 @@ void ReadRunLength(CByteCursor& in, CRowFiller& rows, bool hasAlpha) {
 }  // namespace
 
 int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel) {
-  if (bytes.size() < kHeaderSize) return kTgaUnreadable;
+  if (bytes.size() < kTgaHeaderSize) return kTgaUnreadable;
   CByteCursor in(bytes);
   const CTgaHeader header = ReadHeader(in);
   if (header.ImageType != kUncompressed && header.ImageType != kRunLength) return kTgaNotTrueColour;
@@ -115,7 +106,7 @@ int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel) {
 
 int LoadTGA(const std::string& path, CImage& image, int& bitsPerPixel) {
   // A run-length file needs at most one packet byte per pixel more than a plain one.
-  constexpr uint64_t kLargestUseful = kHeaderSize + 255 + kMaxImageBytes / 4 * 5;
+  constexpr uint64_t kLargestUseful = kTgaHeaderSize + 255 + kMaxImageBytes / 4 * 5;
   const auto bytes = ReadFileBytes(path, kLargestUseful);
   if (!bytes) return kTgaUnreadable;
   return LoadTGA(*bytes, image, bitsPerPixel);

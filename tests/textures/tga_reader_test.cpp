@@ -7,14 +7,14 @@
 #include "textures/TgaReader.h"
 
 namespace {
-Bytes Tga(const TgaHeaderSpec& header, const Bytes& body) {
+Bytes Tga(const CTgaHeader& header, const Bytes& body) {
   Bytes file = WriteTgaHeader(header);
   file.insert(file.end(), body.begin(), body.end());
   return file;
 }
 
-TgaHeaderSpec Header(uint8_t imageType, uint16_t width, uint16_t height, uint8_t bits = 24) {
-  TgaHeaderSpec header;
+CTgaHeader Header(uint8_t imageType, uint16_t width, uint16_t height, uint8_t bits = 24) {
+  CTgaHeader header;
   header.ImageType = imageType;
   header.Width = width;
   header.Height = height;
@@ -22,17 +22,17 @@ TgaHeaderSpec Header(uint8_t imageType, uint16_t width, uint16_t height, uint8_t
   return header;
 }
 
-TgaHeaderSpec WithDescriptor(TgaHeaderSpec header, uint8_t descriptor) {
+CTgaHeader WithDescriptor(CTgaHeader header, uint8_t descriptor) {
   header.Descriptor = descriptor;
   return header;
 }
 
-TgaHeaderSpec WithIdLength(TgaHeaderSpec header, uint8_t length) {
+CTgaHeader WithIdLength(CTgaHeader header, uint8_t length) {
   header.IdLength = length;
   return header;
 }
 
-TgaHeaderSpec WithColourMap(TgaHeaderSpec header) {
+CTgaHeader WithColourMap(CTgaHeader header) {
   header.ColourMapType = 1;
   return header;
 }
