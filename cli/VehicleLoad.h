@@ -37,8 +37,8 @@ class CliInteraction : public ScriptedInteraction {
 
 // Opens `archive` and loads it into `model`, its textures into the store's
 // slot, as the window does. Throws LoadFailure when the file is not a
-// readable regular file, when the load shows the refusal or "No PKG in
-// archive", when a lower layer raises an error, or when the archive lacks
+// readable regular file, when the load shows the refusal, "No PKG in
+// archive" or the geometry's unsupported compression method, when a lower layer raises an error, or when the archive lacks
 // the chosen model or paintjob. A model without faces loads.
 LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
                        const VehicleChoice& choice, CliInteraction& ui, TextureStore& store);

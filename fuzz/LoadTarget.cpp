@@ -9,6 +9,7 @@
 #include "LoadRecorders.h"
 #include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
+#include "core/Text.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTargets.h"
 #include "load/LoadSequence.h"
@@ -38,6 +39,12 @@ std::string Fingerprint(const C3DModel& model) {
 
 bool Shown(const ScriptedInteraction& ui, const char* message) {
   return std::find(ui.Messages.begin(), ui.Messages.end(), message) != ui.Messages.end();
+}
+
+// Geometry compressed with a method we cannot inflate is named with it.
+bool ShownUnsupportedMethod(const ScriptedInteraction& ui) {
+  return std::any_of(ui.Messages.begin(), ui.Messages.end(),
+                     [](const std::string& text) { return EndsWith(text, " is not supported"); });
 }
 
 void CheckUploads(const RecordingStore& store, const C3DModel& model, int slot) {
@@ -78,7 +85,7 @@ void FuzzLoad(FuzzInput data) {
     return;
   }
   FuzzCheck(!busy.Busy, "busy ends on every way out");
-  if (Shown(ui, kRefusedMessage) || Shown(ui, kNoPkgMessage)) {
+  if (Shown(ui, kRefusedMessage) || Shown(ui, kNoPkgMessage) || ShownUnsupportedMethod(ui)) {
     FuzzCheck(!result.Loaded && result.Polygons == 0 && Fingerprint(model) == before,
               "a load that finds no geometry leaves the previous model");
     return;

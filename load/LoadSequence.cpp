@@ -44,7 +44,7 @@ class Loader {
     result_.Report.Models = geometry.Rows;
     if (!geometry.Stream) {
       busy.End();
-      ui_.ShowMessage(kNoPkgMessage);
+      ui_.ShowMessage(geometry.Unreadable.empty() ? kNoPkgMessage : geometry.Unreadable);
       return result_;
     }
     Debug("DEBUG: Geometry OK");

@@ -26,7 +26,7 @@ struct LoadReport {
   std::vector<std::string> Models;  // rows of the "Select model" window
   std::string ModelName;            // before any "_trailer" is appended
   bool TrailerLoaded = false;
-  std::string DashboardEntry;       // the parameter entry read, when found
+  std::string DashboardEntry;  // the parameter entry read, when found
   std::vector<std::string> TransformEntries;
 };
 
@@ -49,7 +49,9 @@ inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
 // Loads the opened archive into `model` and its textures into the store's
 // slot. A refused file and an archive without geometry end with their
-// message and change nothing. Errors of the layers below end the load with
+// message and change nothing; geometry compressed with a method we cannot
+// inflate ends with a message naming the entry and the method instead of
+// kNoPkgMessage. Errors of the layers below end the load with
 // busy ended and travel on to the caller.
 LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
                      UserInteraction& ui, TextureStore& store);

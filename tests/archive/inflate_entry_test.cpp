@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ArchiveFixtures.h"
+#include "PythonZip.h"
 #include "archive/InflateEntry.h"
 
 namespace {
@@ -16,16 +17,25 @@ struct Entry {
   std::vector<uint8_t> data;
 };
 
-Entry WrittenEntry(bool deflate, const std::string& text = kText) {
+enum class Method { Stored, Deflated, Bzip2 };
+
+// Bzip2 entries come from Python's zipfile.
+Entry WrittenEntry(Method method, const std::string& text = kText) {
+  TempDir dir;
+  const std::string written = dir.File("a.zip"), repacked = dir.File("b.zip");
+  WriteZipFile(written, {{"a.mtx", BytesOf(text), method == Method::Deflated}});
+  if (method == Method::Bzip2) {
+    EXPECT_TRUE(RepackWithZipfile(written, repacked, "ZIP_BZIP2"));
+  }
   TMyZIP archive;
-  archive.OpenBytes(Shared(WriteZip({{"a.mtx", BytesOf(text), deflate}})));
+  archive.OpenBytes(Shared(ReadBytesFile(method == Method::Bzip2 ? repacked : written)));
   const std::span<const uint8_t> data = *archive.EntryData(0);
   return {archive.FileHeaders()[0], {data.begin(), data.end()}};
 }
 
 struct DamageCase {
   const char* label;
-  bool deflate;
+  Method method;
   std::function<void(Entry&)> damage;
   friend std::ostream& operator<<(std::ostream& out, const DamageCase& c) { return out << c.label; }
 };
@@ -33,7 +43,7 @@ struct DamageCase {
 class Damage : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(Damage, GivesNothing) {
-  Entry entry = WrittenEntry(GetParam().deflate);
+  Entry entry = WrittenEntry(GetParam().method);
   ASSERT_TRUE(InflateEntry(entry.header, entry.data));
   GetParam().damage(entry);
   EXPECT_FALSE(InflateEntry(entry.header, entry.data));
@@ -42,31 +52,44 @@ TEST_P(Damage, GivesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, Damage,
     testing::Values(
-        DamageCase{"StoredCrc", false, [](Entry& e) { e.header.Crc32 ^= 1; }},
-        DamageCase{"DeflatedCrc", true, [](Entry& e) { e.header.Crc32 ^= 1; }},
-        DamageCase{"StoredSizeLarger", false, [](Entry& e) { ++e.header.UncompressedSize; }},
-        DamageCase{"StoredSizeSmaller", false, [](Entry& e) { --e.header.UncompressedSize; }},
-        DamageCase{"DeflatedSizeLarger", true, [](Entry& e) { ++e.header.UncompressedSize; }},
-        DamageCase{"DeflatedSizeSmaller", true, [](Entry& e) { --e.header.UncompressedSize; }},
-        DamageCase{"DeflateData", true, [](Entry& e) { std::fill_n(e.data.begin(), 4, 0xFF); }},
-        DamageCase{"DeflateCut", true, [](Entry& e) { e.data.pop_back(); }},
-        DamageCase{"OtherMethod", false, [](Entry& e) { e.header.CompressionMethod = 12; }},
-        DamageCase{"Encrypted", false, [](Entry& e) { e.header.Flags |= 1; }},
+        DamageCase{"StoredCrc", Method::Stored, [](Entry& e) { e.header.Crc32 ^= 1; }},
+        DamageCase{"DeflatedCrc", Method::Deflated, [](Entry& e) { e.header.Crc32 ^= 1; }},
+        DamageCase{"StoredSizeLarger", Method::Stored,
+                   [](Entry& e) { ++e.header.UncompressedSize; }},
+        DamageCase{"StoredSizeSmaller", Method::Stored,
+                   [](Entry& e) { --e.header.UncompressedSize; }},
+        DamageCase{"DeflatedSizeLarger", Method::Deflated,
+                   [](Entry& e) { ++e.header.UncompressedSize; }},
+        DamageCase{"DeflatedSizeSmaller", Method::Deflated,
+                   [](Entry& e) { --e.header.UncompressedSize; }},
+        DamageCase{"DeflateData", Method::Deflated,
+                   [](Entry& e) { std::fill_n(e.data.begin(), 4, 0xFF); }},
+        DamageCase{"DeflateCut", Method::Deflated, [](Entry& e) { e.data.pop_back(); }},
+        DamageCase{"Bzip2Crc", Method::Bzip2, [](Entry& e) { e.header.Crc32 ^= 1; }},
+        DamageCase{"Bzip2SizeLarger", Method::Bzip2, [](Entry& e) { ++e.header.UncompressedSize; }},
+        DamageCase{"Bzip2SizeSmaller", Method::Bzip2,
+                   [](Entry& e) { --e.header.UncompressedSize; }},
+        DamageCase{"Bzip2Data", Method::Bzip2,
+                   [](Entry& e) { std::fill_n(e.data.end() - 8, 4, 0xFF); }},
+        DamageCase{"Bzip2Cut", Method::Bzip2, [](Entry& e) { e.data.pop_back(); }},
+        DamageCase{"OtherMethod", Method::Stored,
+                   [](Entry& e) { e.header.CompressionMethod = 14; }},
+        DamageCase{"Encrypted", Method::Stored, [](Entry& e) { e.header.Flags |= 1; }},
         DamageCase{
-            "OverTheLimit", false,
+            "OverTheLimit", Method::Stored,
             [](Entry& e) { e.header.UncompressedSize = static_cast<uint32_t>(kMaxEntrySize + 1); }},
-        DamageCase{"MoreThanDeflateCanHold", true,
+        DamageCase{"MoreThanDeflateCanHold", Method::Deflated,
                    [](Entry& e) {
                      e.header.UncompressedSize = static_cast<uint32_t>(1033 * e.data.size());
                    }}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(InflateEntry, StoredAndDeflatedEntriesComeOutWhole) {
-  for (const bool deflate : {false, true}) {
+TEST(InflateEntry, StoredDeflatedAndBzip2EntriesComeOutWhole) {
+  for (const Method method : {Method::Stored, Method::Deflated, Method::Bzip2}) {
     for (const std::string& text : {kText, std::string(100000, 'z'), std::string()}) {
-      const Entry entry = WrittenEntry(deflate, text);
+      const Entry entry = WrittenEntry(method, text);
       const auto bytes = InflateEntry(entry.header, entry.data);
-      ASSERT_TRUE(bytes) << deflate << " " << text.size();
+      ASSERT_TRUE(bytes) << static_cast<int>(method) << " " << text.size();
       EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text);
     }
   }

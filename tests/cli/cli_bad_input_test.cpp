@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "PythonZip.h"
+#include "VehicleFixtures.h"
 #include "demo/VanModel.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +29,11 @@ void WriteBadFile(const TempDir& files, const std::string& name) {
     std::vector<uint8_t> refused = BytesOf("DAVE");
     refused.insert(refused.end(), van.begin(), van.end());
     WriteBytesFile(path, refused);
+  }
+  if (name == "lzma.ar") {
+    WriteZipFile(path + ".stored", {{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
+    EXPECT_TRUE(RepackWithZipfile(path + ".stored", path, "ZIP_LZMA"));
+    fs::remove(path + ".stored");
   }
   if (name == "many.ar") {
     std::vector<ZipEntrySpec> many;
@@ -70,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          BadFile{"text.ar", "No PKG in archive"},
                                          BadFile{"truncated.ar", "No PKG in archive"},
                                          BadFile{"dave.ar", "This file cannot be opened"},
+                                         BadFile{"lzma.ar",
+                                                 ": geometry/van.pkg: compression method 14 "
+                                                 "(LZMA) is not supported"},
                                          BadFile{"many.ar", "No PKG in archive"})),
     [](const auto& info) {
       std::string name = std::get<0>(info.param) + "_" + std::get<1>(info.param).Name;

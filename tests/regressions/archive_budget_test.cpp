@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveFixtures.h"
+#include "PythonZip.h"
 #include "allocation_budget.h"
 #include "archive/ZipRecords.h"
 
@@ -34,16 +35,27 @@ Bytes RepeatingRecord(const Bytes& zip, uint16_t times) {
   return result;
 }
 
+// Bzip2 has no ratio that would bound the claim, so only its output can.
+Bytes Bzip2Zip(const Bytes& zip) {
+  TempDir dir;
+  WriteBytesFile(dir.File("a.zip"), zip);
+  EXPECT_TRUE(RepackWithZipfile(dir.File("a.zip"), dir.File("b.zip"), "ZIP_BZIP2"));
+  return ReadBytesFile(dir.File("b.zip"));
+}
+
 TEST(ArchiveBudget, AnEntryClaimingMoreThanItHoldsCostsWhatItHolds) {
-  for (const bool deflate : {false, true}) {
-    const Bytes zip = ClaimingSize(WriteZip({{"a.mtx", Bytes(100, 7), deflate}}), 200u << 20);
+  const Bytes stored = WriteZip({{"a.mtx", Bytes(100, 7), false}});
+  const Bytes deflated = WriteZip({{"a.mtx", Bytes(100, 7), true}});
+  for (const Bytes& written : {stored, deflated, Bzip2Zip(stored)}) {
+    const Bytes zip = ClaimingSize(written, 200u << 20);
     TMyZIP archive;
     archive.OpenBytes(Shared(zip));
     const SubArchive subArchive = BuildSubArchive(archive, {"*"});
     const SubArchiveReader reader(subArchive);
     AllocationBudget budget(1 << 20);
-    EXPECT_EQ(ExtractNamedEntry(subArchive, "a.mtx")->Size(), 0u) << deflate;
-    EXPECT_EQ(reader.ExtractNamedEntry("a.mtx")->Size(), 0u) << deflate;
+    const uint16_t method = archive.FileHeaders()[0].CompressionMethod;
+    EXPECT_EQ(ExtractNamedEntry(subArchive, "a.mtx")->Size(), 0u) << method;
+    EXPECT_EQ(reader.ExtractNamedEntry("a.mtx")->Size(), 0u) << method;
   }
 }
 
