@@ -29,24 +29,6 @@ QString FileType(const QString& path) {
   return "other";
 }
 
-// Saves through the screenshot menu's item, confirming `path` in the save
-// dialog with `filter` chosen (the first when empty); cancels for no path.
-void SaveThroughMenu(TFrmMain& window, const char* item, const QString& path,
-                     const QString& filter = {}) {
-  WhenModalShown([path, filter](QWidget& modal) {
-    auto* save = qobject_cast<QFileDialog*>(&modal);
-    if (!save) qFatal("expected the save dialog, got %s", modal.metaObject()->className());
-    if (path.isEmpty()) {
-      save->reject();
-      return;
-    }
-    if (!filter.isEmpty()) save->selectNameFilter(filter);
-    save->selectFile(path);
-    static_cast<QDialog*>(save)->accept();
-  });
-  Find<QAction>(window, item)->trigger();
-}
-
 // Device pixels per view pixel: the screen's scale factor.
 qreal DeviceScale(TFrmMain& window) {
   return Find<QOpenGLWidget>(window, "pnlOpenGL")->devicePixelRatio();
