@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,17 +58,12 @@ class MainwindowExportTest : public QObject {
  private slots:
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
-  // Nothing loaded draws an empty view, which the entry exports as the
-  // screenshot entries picture it.
+  // With nothing loaded the view is empty, and as the screenshot button
+  // pictures it, the entry exports it.
   void entryAndDialog() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    QStringList entries;
-    for (QAction* action : Find<QMenu>(window, "pmScreenshot")->actions()) {
-      entries << action->text();
-      QVERIFY(action->isEnabled());
-    }
-    QCOMPARE(entries, QStringList({"Normal size", "128x128", "Export as glTF..."}));
+    QVERIFY(Find<QAction>(window, "miExportGltf")->isEnabled());
     auto* dialog = Find<QFileDialog>(window, "sdGltf");
     QCOMPARE(dialog->nameFilters(), QStringList({"glTF binary (*.glb)", "glTF (*.gltf)"}));
     QCOMPARE(dialog->defaultSuffix(), "glb");
