@@ -1,6 +1,7 @@
 // The window's glTF export: what the view shows, the same file the
-// command-line tool writes after the same load, the save dialog, the
-// question before a file is replaced, and write errors.
+// command-line tool writes after the same load, the save dialog, and write
+// errors. The question before a file is replaced is tested with the
+// screenshots'.
 
 #include <QAction>
 #include <QDir>
@@ -141,30 +142,6 @@ class MainwindowExportTest : public QObject {
     }
     QVERIFY(ui.Messages.empty());
     QVERIFY(FileBytes(files.filePath(written)).startsWith(start));
-  }
-
-  void replacingAFileAsksFirst_data() {
-    QTest::addColumn<bool>("yes");
-    QTest::addRow("yes") << true;
-    QTest::addRow("no") << false;
-  }
-
-  void replacingAFileAsksFirst() {
-    QFETCH(bool, yes);
-    QTemporaryDir files;
-    const QString path = files.filePath("old.glb");
-    const QByteArray old = "the user's own file, not a model";
-    WriteFile(path, old);
-    ScriptedInteraction ui;
-    ui.TrailerAnswer = yes;  // the answer to every Yes/No question
-    TFrmMain window({}, ui);
-    QVERIFY(ShowAndWait(window));
-    SaveThroughMenu(window, "miExportGltf", files.filePath("old"));
-    QCOMPARE(ui.Questions,
-             std::vector<std::string>{"old.glb already exists.\nDo you want to replace it?"});
-    QCOMPARE(FileBytes(path).startsWith("glTF"), yes);
-    if (!yes) QCOMPARE(FileBytes(path), old);
-    QVERIFY(ui.Messages.empty());
   }
 
   void writeErrorIsShown() {
