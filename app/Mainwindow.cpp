@@ -49,6 +49,7 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
   connect(btnScreen, &QPushButton::customContextMenuRequested, this, &TFrmMain::btnScreenClick);
   connect(miNormalSize, &QAction::triggered, this, &TFrmMain::miNormalSizeClick);
   connect(miSmall, &QAction::triggered, this, &TFrmMain::miSmallClick);
+  connect(miExportGltf, &QAction::triggered, this, &TFrmMain::miExportGltfClick);
   for (QCheckBox* box : {cbLight, cbShowAxis, cbSolid, cbDark})
     connect(box, &QCheckBox::clicked, this, &TFrmMain::cbLightClick);
   connect(cbNight, &QCheckBox::clicked, this, &TFrmMain::btnReloadClick);

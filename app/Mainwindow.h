@@ -2,7 +2,7 @@
 // The main window: owns the two model slots, the renderer and the view,
 // turns the command line into debug mode or an automatic load, and connects
 // the buttons to the load sequence. Its handlers live in one file per
-// concern: view and camera, textures, screenshots.
+// concern: view and camera, textures, screenshots, glTF export.
 
 #include <QSize>
 #include <QWidget>
@@ -133,6 +133,9 @@ class TFrmMain : public QWidget, private ViewEvents {
   std::optional<std::string> ChooseScreenshotPath();
   void SetViewClientSize(const QSize& size);
 
+  // glTF export.
+  void miExportGltfClick();
+
   // Busy stops the view from drawing models that are being rebuilt.
   void BeginBusy();
   void EndBusy();
@@ -161,7 +164,9 @@ class TFrmMain : public QWidget, private ViewEvents {
   QMenu* pmScreenshot;
   QAction* miNormalSize;
   QAction* miSmall;
+  QAction* miExportGltf;
   QFileDialog* sdJPG;
+  QFileDialog* sdGltf;
   QCheckBox* cbLight;
   QCheckBox* cbShowAxis;
   QCheckBox* cbNight;

@@ -14,6 +14,7 @@
 
 #include "app/ColourSwatch.h"
 #include "app/Mainwindow.h"
+#include "app/SaveDialog.h"
 #include "render/ScenePainter.h"
 
 namespace {
@@ -65,6 +66,7 @@ void TFrmMain::BuildControls() {
   pmScreenshot = Named(new QMenu(btnScreen), "pmScreenshot");
   miNormalSize = Named(pmScreenshot->addAction("Normal size"), "miNormalSize");
   miSmall = Named(pmScreenshot->addAction("128x128"), "miSmall");
+  miExportGltf = Named(pmScreenshot->addAction("Export as glTF..."), "miExportGltf");
 
   cbLight = CheckBox("cbLight", "Use &light", true, this);
   cbShowAxis = CheckBox("cbShowAxis", "Show a&xis", true, this);
@@ -169,6 +171,16 @@ void TFrmMain::BuildControls() {
   // The window gives a name without an extension the chosen filter's and
   // asks before replacing a file itself, once the name is complete.
   sdJPG->setOption(QFileDialog::DontConfirmOverwrite);
+
+  sdGltf = Named(new QFileDialog(this), "sdGltf");
+  sdGltf->setAcceptMode(QFileDialog::AcceptSave);
+  sdGltf->setNameFilters({"glTF binary (*.glb)", "glTF (*.gltf)"});
+  sdGltf->setDefaultSuffix("glb");
+  sdGltf->setOption(QFileDialog::DontConfirmOverwrite);
+  // Qt gives a name without an extension the default suffix, whatever the
+  // filter says; the suffix follows the filter chosen.
+  connect(sdGltf, &QFileDialog::filterSelected, sdGltf,
+          [this](const QString& filter) { sdGltf->setDefaultSuffix(FilterSuffix(filter)); });
 
   autoLoad = Named(new QTimer(this), "autoLoad");
   autoLoad->setSingleShot(true);

@@ -2,8 +2,6 @@
 // own size or at 128 x 128 pixels.
 
 #include <QCursor>
-#include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QImage>
 #include <QLayout>
@@ -14,19 +12,12 @@
 
 #include "app/Mainwindow.h"
 #include "app/OverwriteQuestion.h"
+#include "app/SaveDialog.h"
 #include "textures/PictureFiles.h"
 
 namespace {
 
 constexpr int kSmallSide = 128;
-
-// ".bmp" of "BMP Image (*.bmp)".
-std::string FilterExtension(const QString& filter) {
-  const qsizetype start = filter.indexOf("(*");
-  const qsizetype end = filter.indexOf(')', start);
-  if (start < 0 || end < 0) return {};
-  return filter.mid(start + 2, end - start - 2).toStdString();
-}
 
 // Nothing, and the refusal shown, for a name of no screenshot format.
 std::optional<PictureFormat> ScreenshotFormat(const std::string& path, UserInteraction& ui) {
@@ -52,11 +43,8 @@ std::optional<std::string> WriteScreenshot(const std::string& path, PictureForma
 void TFrmMain::btnScreenClick() { pmScreenshot->popup(QCursor::pos()); }
 
 std::optional<std::string> TFrmMain::ChooseScreenshotPath() {
-  if (sdJPG->exec() != QDialog::Accepted || sdJPG->selectedFiles().isEmpty()) return std::nullopt;
-  std::string path = QFile::encodeName(sdJPG->selectedFiles().first()).toStdString();
-  if (!std::filesystem::path(path).has_extension())
-    path += FilterExtension(sdJPG->selectedNameFilter());
-  if (!ScreenshotFormat(path, ui_) || !MayWriteFile(path, ui_)) return std::nullopt;
+  std::optional<std::string> path = ChooseSavePath(*sdJPG);
+  if (!path || !ScreenshotFormat(*path, ui_) || !MayWriteFile(*path, ui_)) return std::nullopt;
   return path;
 }
 

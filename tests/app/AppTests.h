@@ -8,5 +8,6 @@ int RunMainwindowLoadTests(int argc, char** argv);
 int RunMainwindowViewTests(int argc, char** argv);
 int RunMainwindowTexturesTests(int argc, char** argv);
 int RunMainwindowScreenshotsTests(int argc, char** argv);
+int RunMainwindowExportTests(int argc, char** argv);
 int RunMainwindowCommandLineTests(int argc, char** argv);
 int RunMainwindowDropTests(int argc, char** argv);

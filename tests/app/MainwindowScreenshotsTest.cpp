@@ -1,5 +1,6 @@
 // Screenshots of the main window's view: sizes, file types by name, the
-// save dialog, the question before a file is replaced, and write errors.
+// save dialog, the question before a file is replaced (asked by every entry
+// of the menu, the glTF export too), and write errors.
 
 #include <QFile>
 #include <QFileDialog>
@@ -26,25 +27,8 @@ QString FileType(const QString& path) {
   if (start.startsWith("\xFF\xD8\xFF")) return "JPEG";
   if (start == "\x89PNG") return "PNG";
   if (start.startsWith("BM")) return "BMP";
+  if (start == "glTF") return "glTF";
   return "other";
-}
-
-// Saves through the screenshot menu's item, confirming `path` in the save
-// dialog with `filter` chosen (the first when empty); cancels for no path.
-void SaveThroughMenu(TFrmMain& window, const char* item, const QString& path,
-                     const QString& filter = {}) {
-  WhenModalShown([path, filter](QWidget& modal) {
-    auto* save = qobject_cast<QFileDialog*>(&modal);
-    if (!save) qFatal("expected the save dialog, got %s", modal.metaObject()->className());
-    if (path.isEmpty()) {
-      save->reject();
-      return;
-    }
-    if (!filter.isEmpty()) save->selectNameFilter(filter);
-    save->selectFile(path);
-    static_cast<QDialog*>(save)->accept();
-  });
-  Find<QAction>(window, item)->trigger();
 }
 
 // Device pixels per view pixel: the screen's scale factor.
@@ -187,19 +171,30 @@ class MainwindowScreenshotsTest : public QObject {
   void replacingAFileAsksFirst_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("type");  // of the file replacing it
     QTest::addColumn<bool>("yes");
-    QTest::addRow("Normal size, yes") << "miNormalSize" << "old.bmp" << true;
-    QTest::addRow("Normal size, no") << "miNormalSize" << "old" << false;
-    QTest::addRow("128x128, yes") << "miSmall" << "old" << true;
-    QTest::addRow("128x128, no") << "miSmall" << "old.bmp" << false;
+    const QString bmp = "BMP Image (*.bmp)";
+    QTest::addRow("Normal size, yes") << "miNormalSize" << "old.bmp" << bmp << "old.bmp" << "BMP"
+                                      << true;
+    QTest::addRow("Normal size, no") << "miNormalSize" << "old" << bmp << "old.bmp" << "BMP"
+                                     << false;
+    QTest::addRow("128x128, yes") << "miSmall" << "old" << bmp << "old.bmp" << "BMP" << true;
+    QTest::addRow("128x128, no") << "miSmall" << "old.bmp" << bmp << "old.bmp" << "BMP" << false;
+    QTest::addRow("glTF, yes") << "miExportGltf" << "old" << "" << "old.glb" << "glTF" << true;
+    QTest::addRow("glTF, no") << "miExportGltf" << "old.glb" << "" << "old.glb" << "glTF" << false;
   }
 
   void replacingAFileAsksFirst() {
     QFETCH(QString, item);
     QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, existing);
+    QFETCH(QString, type);
     QFETCH(bool, yes);
     QTemporaryDir files;
-    const QString path = files.filePath("old.bmp");
+    const QString path = files.filePath(existing);
     const QByteArray old = "the user's own file, not a picture";
     WriteFile(path, old);
     ScriptedInteraction ui;
@@ -208,18 +203,17 @@ class MainwindowScreenshotsTest : public QObject {
     QVERIFY(ShowAndWait(window));
     const QSize view = Find<QOpenGLWidget>(window, "pnlOpenGL")->size();
 
-    SaveThroughMenu(window, item.toLatin1().constData(), files.filePath(typed),
-                    "BMP Image (*.bmp)");
-    QCOMPARE(ui.Questions,
-             std::vector<std::string>{"old.bmp already exists.\nDo you want to replace it?"});
+    SaveThroughMenu(window, item.toLatin1().constData(), files.filePath(typed), filter);
+    QCOMPARE(ui.Questions, std::vector<std::string>{existing.toStdString() +
+                                                    " already exists.\nDo you want to replace it?"});
     if (yes) {
-      QCOMPARE(FileType(path), "BMP");
+      QCOMPARE(FileType(path), type);
     } else {
       QFile file(path);
       QVERIFY(file.open(QIODevice::ReadOnly));
       QCOMPARE(file.readAll(), old);
     }
-    QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{"old.bmp"});
+    QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList{existing});
     QCOMPARE(Find<QOpenGLWidget>(window, "pnlOpenGL")->size(), view);
     QVERIFY(ui.Messages.empty());
   }

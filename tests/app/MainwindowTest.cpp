@@ -113,7 +113,7 @@ class MainwindowTest : public QObject {
 
     QStringList items;
     for (QAction* item : Find<QMenu>(window, "pmScreenshot")->actions()) items << item->text();
-    QCOMPARE(items, QStringList({"Normal size", "128x128"}));
+    QCOMPARE(items, QStringList({"Normal size", "128x128", "Export as glTF..."}));
   }
 
   void x11TitleIsTheCaptionAlone() {

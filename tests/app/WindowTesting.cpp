@@ -1,5 +1,6 @@
 #include "WindowTesting.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -43,6 +44,26 @@ void OpenThroughDialog(TFrmMain& window, const char* button, const QString& path
     static_cast<QDialog*>(open)->accept();
   });
   Find<QPushButton>(window, button)->click();
+}
+
+void SaveThroughMenu(TFrmMain& window, const char* item, const QString& path,
+                     const QString& filter) {
+  WhenModalShown([path, filter](QWidget& modal) {
+    auto* save = qobject_cast<QFileDialog*>(&modal);
+    if (!save) qFatal("expected the save dialog, got %s", modal.metaObject()->className());
+    if (path.isEmpty()) {
+      save->reject();
+      return;
+    }
+    if (!filter.isEmpty()) {
+      save->selectNameFilter(filter);
+      // Selecting from code does not tell, a person's choice in the list does.
+      emit save->filterSelected(filter);
+    }
+    save->selectFile(path);
+    static_cast<QDialog*>(save)->accept();
+  });
+  Find<QAction>(window, item)->trigger();
 }
 
 QStringList ItemTexts(const QListWidget& list) {

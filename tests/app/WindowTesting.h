@@ -31,6 +31,12 @@ bool RunAutoLoad(TFrmMain& window);
 // Clicks the named button and confirms `path` in the open dialog it shows.
 void OpenThroughDialog(TFrmMain& window, const char* button, const QString& path);
 
+// Saves through the screenshot menu's item, confirming `path` in the save
+// dialog with `filter` chosen as a person chooses it (the first when empty);
+// cancels for no path.
+void SaveThroughMenu(TFrmMain& window, const char* item, const QString& path,
+                     const QString& filter = {});
+
 // The texts of the list's items, in order.
 QStringList ItemTexts(const QListWidget& list);
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   for (auto run :
        {RunApplicationTests, RunDialogsTests, RunMainwindowTests, RunMainwindowLoadTests,
         RunMainwindowViewTests, RunMainwindowTexturesTests, RunMainwindowScreenshotsTests,
-        RunMainwindowCommandLineTests, RunMainwindowDropTests})
+        RunMainwindowExportTests, RunMainwindowCommandLineTests, RunMainwindowDropTests})
     failures += run(argc, argv);
   return failures == 0 ? 0 : 1;
 }

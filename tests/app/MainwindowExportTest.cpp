@@ -1,0 +1,164 @@
+// The window's glTF export: what the view shows, the same file the
+// command-line tool writes after the same load, the save dialog, and write
+// errors. The question before a file is replaced is tested with the
+// screenshots'.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AppTests.h"
+#include "DemoLoad.h"
+#include "GltfClients.h"
+#include "GltfReadBack.h"
+#include "ViewTesting.h"
+#include "WindowTesting.h"
+#include "app/Mainwindow.h"
+#include "core/ScriptedInteraction.h"
+#include "export/GltfExport.h"
+#include "export/PictureStore.h"
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+// The meshes the view draws: checked, with a face.
+std::vector<std::string> DrawnMeshes(const C3DModel& model, const std::vector<uint8_t>& checks) {
+  std::vector<std::string> names;
+  size_t i = 0;
+  for (const CMesh& mesh : model.Meshes)
+    if (checks.at(i++) && mesh.Faces.Count() > 0) names.push_back(mesh.Name);
+  return names;
+}
+
+void UncheckFirstChecked(TFrmMain& window) {
+  auto* list = Find<QListWidget>(window, "lbObjects");
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->checkState() == Qt::Checked) {
+      list->item(i)->setCheckState(Qt::Unchecked);
+      return;
+    }
+  }
+  qFatal("no checked object");
+}
+
+}  // namespace
+
+class MainwindowExportTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  // With nothing loaded the view is empty, and as the screenshot button
+  // pictures it, the entry exports it.
+  void entryAndDialog() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    QVERIFY(Find<QAction>(window, "miExportGltf")->isEnabled());
+    auto* dialog = Find<QFileDialog>(window, "sdGltf");
+    QCOMPARE(dialog->nameFilters(), QStringList({"glTF binary (*.glb)", "glTF (*.gltf)"}));
+    QCOMPARE(dialog->defaultSuffix(), "glb");
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+  }
+
+  void exportsWhatTheViewShowsAsTheToolDoes() {
+    ScriptedInteraction ui;
+    ui.TrailerAnswer = true;
+    ui.PaintjobChoice = 1;
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
+    QCOMPARE(window.State.PaintjobIndex, 1);
+    QCOMPARE(ui.Questions.size(), size_t(1));  // the trailer, answered yes
+    UncheckFirstChecked(window);
+    const std::vector<uint8_t> checks = window.ObjectChecks();
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("window"));
+    QVERIFY(ui.Messages.empty());
+    QCOMPARE(ui.Questions.size(), size_t(1));
+    const QString written = dir_.filePath("window.glb");
+
+    const auto valid = ValidGltf(written.toStdString());
+    QVERIFY2(valid, valid.message());
+    tinygltf::Model gltf;
+    const auto read = ReadGltf(written.toStdString(), gltf);
+    QVERIFY2(read, read.message());
+    std::vector<std::string> nodes;
+    for (const tinygltf::Node& node : gltf.nodes) nodes.push_back(node.name);
+    QCOMPARE(nodes, DrawnMeshes(window.VehicleModel, checks));
+    QVERIFY(!gltf.images.empty());
+
+    PictureStore store;
+    C3DModel model;
+    LoadDemo(KARVELO_DEMO_VAN, {.Trailer = true, .Paintjob = 1}, model, store);
+    const QString expected = dir_.filePath("tool.glb");
+    ScriptedInteraction tool;
+    ExportGltf(expected.toStdString(), model, checks, store.Pictures(0, model.Materials.Count()),
+               tool);
+    // Not QCOMPARE: a difference would print both files.
+    QVERIFY2(FileBytes(written) == FileBytes(expected), "the window's file is not the tool's");
+  }
+
+  void nameFollowsTheFilter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");  // empty: refused
+    QTest::addColumn<QByteArray>("start");
+    const QString glb = "glTF binary (*.glb)";
+    const QString gltf = "glTF (*.gltf)";
+    QTest::addRow("no extension, binary") << "a" << glb << "a.glb" << QByteArray("glTF");
+    QTest::addRow("no extension, JSON") << "a" << gltf << "a.gltf" << QByteArray("{");
+    QTest::addRow("gltf under the binary filter") << "a.gltf" << glb << "a.gltf" << QByteArray("{");
+    QTest::addRow("GLB in capitals") << "a.GLB" << gltf << "a.GLB" << QByteArray("glTF");
+    QTest::addRow("obj refused") << "a.obj" << glb << "" << QByteArray();
+  }
+
+  void nameFollowsTheFilter() {
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    QTemporaryDir files;
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    SaveThroughMenu(window, "miExportGltf", files.filePath(typed), filter);
+    QVERIFY(ui.Questions.empty());
+    if (written.isEmpty()) {
+      QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList());
+      QCOMPARE(ui.Messages.size(), size_t(1));
+      QVERIFY(QString::fromStdString(ui.Messages[0]).contains(".glb or .gltf"));
+      return;
+    }
+    QVERIFY(ui.Messages.empty());
+    QVERIFY(FileBytes(files.filePath(written)).startsWith(start));
+  }
+
+  void writeErrorIsShown() {
+    QTemporaryDir files;
+    WriteFile(files.filePath("file"), "a file, not a folder");
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    SaveThroughMenu(window, "miExportGltf", files.filePath("file/van.glb"));
+    QCOMPARE(ui.Messages.size(), size_t(1));
+    QVERIFY(QString::fromStdString(ui.Messages[0]).contains("van.glb"));
+  }
+};
+
+int RunMainwindowExportTests(int argc, char** argv) {
+  MainwindowExportTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainwindowExportTest.moc"
