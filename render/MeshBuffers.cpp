@@ -41,38 +41,34 @@ void CMeshBuffers::Upload(const C3DModel& model) {
     held.faceData = mesh.Faces.Data();
     held.faceCount = mesh.Faces.Count();
     held.Faces = ArrangeFaces(mesh);
-    if (!bufferObjects_ || held.Faces.Corners.empty()) continue;
+    // Each run is drawn from consecutive corners: the rasteriser's fastest
+    // path, and no index to fetch.
+    held.corners.reserve(held.Faces.Corners.size());
+    for (const uint32_t index : held.Faces.Corners)
+      held.corners.push_back(mesh.Vertices.Unchecked(static_cast<int>(index)));
+    held.Faces.Corners = {};
+    if (!bufferObjects_ || held.corners.empty()) continue;
     glGenBuffers(1, &held.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(held.vertexCount * sizeof(CVertex)),
-                 held.vertexData, GL_STATIC_DRAW);
-    glGenBuffers(1, &held.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(held.Faces.Corners.size() * sizeof(uint32_t)),
-                 held.Faces.Corners.data(), GL_STATIC_DRAW);
-    held.Faces.Corners = {};
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(held.corners.size() * sizeof(CVertex)),
+                 held.corners.data(), GL_STATIC_DRAW);
+    held.corners = {};
   }
-  if (bufferObjects_) {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  }
+  if (bufferObjects_) glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void CMeshBuffers::DeleteBuffers() {
   for (Mesh& held : meshes_) {
     if (held.vertexBuffer) glDeleteBuffers(1, &held.vertexBuffer);
-    if (held.indexBuffer) glDeleteBuffers(1, &held.indexBuffer);
   }
   meshes_.clear();
 }
 
 void CMeshBuffers::Bind(int mesh) const {
   const Mesh& held = meshes_[static_cast<size_t>(mesh)];
-  const CVertex* base = held.vertexData;
+  const CVertex* base = held.corners.data();
   if (bufferObjects_) {
     glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.indexBuffer);
     base = nullptr;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -87,15 +83,10 @@ void CMeshBuffers::Unbind() const {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  if (bufferObjects_) {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  }
+  if (bufferObjects_) glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void CMeshBuffers::DrawRun(int mesh, const CFaceRun& run) const {
-  const Mesh& held = meshes_[static_cast<size_t>(mesh)];
-  const void* corners = bufferObjects_ ? nullptr : held.Faces.Corners.data();
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.CornerCount), GL_UNSIGNED_INT,
-                 At(corners, run.FirstCorner * sizeof(uint32_t)));
+void CMeshBuffers::DrawRun(const CFaceRun& run) const {
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.FirstCorner),
+               static_cast<GLsizei>(run.CornerCount));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The geometry of one model slot as the GL draws it: per mesh, its vertices
-// and the corners of its drawable faces, uploaded once per load, and the runs
-// of faces with one material. Buffer objects where the context has them,
+// The geometry of one model slot as the GL draws it: per mesh, the corners of
+// its drawable faces in face order, uploaded once per load, and the runs of
+// faces with one material. Buffer objects where the context has them,
 // client-side arrays otherwise. Needs the context current.
 
 #include <cstdint>
@@ -27,8 +27,8 @@ class CMeshBuffers {
   // Points the vertex, normal and texture-coordinate arrays at the mesh.
   void Bind(int mesh) const;
   void Unbind() const;
-  // The run's triangles, with whatever texture and colour are current.
-  void DrawRun(int mesh, const CFaceRun& run) const;
+  // The run's triangles of the bound mesh, with whatever texture and colour are current.
+  void DrawRun(const CFaceRun& run) const;
 
  private:
   struct Mesh {
@@ -36,9 +36,9 @@ class CMeshBuffers {
     int vertexCount = 0;
     const CFace* faceData = nullptr;
     int faceCount = 0;
-    CMeshFaces Faces;  // Corners emptied once in a buffer object
+    CMeshFaces Faces;              // without Corners, which `corners` holds
+    std::vector<CVertex> corners;  // emptied once in a buffer object
     uint32_t vertexBuffer = 0;
-    uint32_t indexBuffer = 0;
   };
 
   void DeleteBuffers();

@@ -214,7 +214,7 @@ void COpenGL::DrawMesh(const C3DModel& model, int meshIndex, int slot, const Col
   geometry.Bind(meshIndex);
   for (const CFaceRun& run : faces.Runs) {
     ApplyMaterial(model, slot, run.Material, isSelected, textured);
-    geometry.DrawRun(meshIndex, run);
+    geometry.DrawRun(run);
   }
   geometry.Unbind();
 }

@@ -30,14 +30,15 @@ std::optional<std::string> EncodePng(const CPixelView& pixels, bool keepAlpha,
   image.width = pixels.Width;
   image.height = pixels.Height;
   image.format = rgba ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  // The first call only measures; the second writes into the sized buffer.
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, rows, 0, nullptr)) {
+  // Pictures are written while someone waits for them: the fast setting
+  // compresses a texture several times quicker for a file some tenths larger.
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  // Room for the largest result, so that the picture is encoded once.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  out.resize(size);
+  if (png_image_write_to_memory(&image, out.data(), &size, 0, rows, 0, nullptr)) {
     out.resize(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, rows, 0, nullptr)) {
-      out.resize(size);
-      return std::nullopt;
-    }
+    return std::nullopt;
   }
   const std::string reason = image.message;
   png_image_free(&image);
