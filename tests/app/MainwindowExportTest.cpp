@@ -8,19 +8,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "AppTests.h"
-#include "DemoLoad.h"
 #include "GltfClients.h"
 #include "GltfReadBack.h"
 #include "ViewTesting.h"
 #include "WindowTesting.h"
 #include "app/Mainwindow.h"
 #include "core/ScriptedInteraction.h"
-#include "export/GltfExport.h"
-#include "export/PictureStore.h"
 
 namespace {
 
@@ -81,6 +79,18 @@ class MainwindowExportTest : public QObject {
     OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
     QCOMPARE(window.State.PaintjobIndex, 1);
     QCOMPARE(ui.Questions.size(), size_t(1));  // the trailer, answered yes
+
+    // As loaded, the view shows what the tool exports with the same answers.
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("start"));
+    const QString tool = dir_.filePath("tool.glb");
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+    cli.start(KARVELO_CLI, {"export", KARVELO_DEMO_VAN, "-o", tool, "--trailer", "--paintjob", "2"});
+    QVERIFY2(cli.waitForFinished(120000) && cli.exitCode() == 0, cli.readAll().constData());
+    // Not QCOMPARE: a difference would print both files.
+    QVERIFY2(FileBytes(dir_.filePath("start.glb")) == FileBytes(tool),
+             "the window's file is not the tool's");
+
     UncheckFirstChecked(window);
     const std::vector<uint8_t> checks = window.ObjectChecks();
     SaveThroughMenu(window, "miExportGltf", dir_.filePath("window"));
@@ -97,16 +107,6 @@ class MainwindowExportTest : public QObject {
     for (const tinygltf::Node& node : gltf.nodes) nodes.push_back(node.name);
     QCOMPARE(nodes, DrawnMeshes(window.VehicleModel, checks));
     QVERIFY(!gltf.images.empty());
-
-    PictureStore store;
-    C3DModel model;
-    LoadDemo(KARVELO_DEMO_VAN, {.Trailer = true, .Paintjob = 1}, model, store);
-    const QString expected = dir_.filePath("tool.glb");
-    ScriptedInteraction tool;
-    ExportGltf(expected.toStdString(), model, checks, store.Pictures(0, model.Materials.Count()),
-               tool);
-    // Not QCOMPARE: a difference would print both files.
-    QVERIFY2(FileBytes(written) == FileBytes(expected), "the window's file is not the tool's");
   }
 
   void nameFollowsTheFilter_data() {
