@@ -37,7 +37,12 @@ build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVELO_SANITIZE=ON \
   -DKARVELO_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ASAN_OPTIONS=detect_leaks=1 run_tests build/asan -E '^app_'
+ASAN_OPTIONS=detect_leaks=1 run_tests build/asan -E '^(app_|render_tests)'
+# Mesa's llvmpipe threads are still ending when the leak check stops the
+# world at exit, and in one render test that reliably crashes the checker's
+# own tracer ("Tracer caught signal 11") after the test has passed: the
+# render tests are checked for memory errors and undefined behaviour only.
+ASAN_OPTIONS=detect_leaks=0 run_tests build/asan -R '^render_tests'
 # Qt unloads its platform and image plugins, and Mesa its driver, before the
 # leak check runs, so what they keep cannot even be named for a suppression:
 # the window tests are checked for memory errors and undefined behaviour only.
