@@ -19,7 +19,7 @@
 namespace {
 
 bool HasPaintjobChoice(const C3DModel& model, bool dashMode) {
-  return !dashMode && !model.Materials.Empty() && model.Materials[0].PaintjobNames.Count() > 1;
+  return !dashMode && model.PaintjobCount() > 1;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void TFrmMain::ReadCommandLine(const QStringList& arguments) {
   }
 }
 
-int TFrmMain::LoadModel(C3DModel& model, int slot) {
+int TFrmMain::LoadModel(CLoadedSlot& slot) {
   int polygons = 0;
   try {
     TMyZIP archive;
@@ -98,8 +98,8 @@ int TFrmMain::LoadModel(C3DModel& model, int slot) {
       }
     };
     const LoadRequest request{.DebugMode = State.DebugMode, .SetBusy = setBusy};
-    TViewTextureStore store(*pnlOpenGL, Renderer);
-    const LoadResult result = coreLoad_(archive, model, slot, request, ui_, store);
+    const LoadResult result = LoadIntoSlot(archive, slot, request, ui_, coreLoad_);
+    if (result.Failure) ui_.ShowMessage(result.Failure.Text);
     if (result.Loaded) {
       State.PaintjobIndex = result.PaintjobIndex;
       State.DashMode = result.Dashboard;
@@ -111,8 +111,6 @@ int TFrmMain::LoadModel(C3DModel& model, int slot) {
     EndBusy();
     ui_.ShowMessage(e.what());
   }
-  // The slot may hold other meshes now, even after an error.
-  Renderer.ModelLoaded(slot);
   return polygons;
 }
 
@@ -159,7 +157,7 @@ void TFrmMain::SetArchivePath(const QString& path) {
 void TFrmMain::OpenVehicle() {
   btnSelect->setEnabled(false);
   btnChoosePaintjob->setEnabled(false);
-  const int polygons = LoadModel(VehicleModel, 0);
+  const int polygons = LoadModel(VehicleSlot);
   if (polygons <= 0) return;
   VehicleArchivePath = State.ArchivePath;
   lblPolygons->setText(QString("Polygons count: %1").arg(polygons));
@@ -185,19 +183,17 @@ void TFrmMain::miOpenBackgroundClick() {
 }
 
 void TFrmMain::OpenBackground() {
-  LoadModel(BackgroundModel, 1);
+  LoadModel(BackgroundSlot);
   RepaintView();
 }
 
 void TFrmMain::btnClearModelClick() {
-  VehicleModel.ClearMaterials();
-  VehicleModel.ClearMeshes();
+  VehicleSlot.Clear();
   FillObjectList();
 }
 
 void TFrmMain::btnClearBgClick() {
-  BackgroundModel.ClearMaterials();
-  BackgroundModel.ClearMeshes();
+  BackgroundSlot.Clear();
   RepaintView();
 }
 

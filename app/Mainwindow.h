@@ -14,11 +14,12 @@
 
 #include "app/ViewWidget.h"
 #include "core/UserInteraction.h"
-#include "load/LoadSequence.h"
+#include "load/LoadedSlot.h"
 #include "model/Uni3d.h"
 #include "render/CameraControl.h"
 #include "render/Opengl.h"
 #include "render/ScenePainter.h"
+#include "render/ViewControls.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -48,8 +49,7 @@ class TFrmMain : public QWidget, private ViewEvents {
 
  public:
   // The load sequence the window runs; tests put their own in its place.
-  using CoreLoad = std::function<LoadResult(const TMyZIP&, C3DModel&, int, const LoadRequest&,
-                                            UserInteraction&, TextureStore&)>;
+  using CoreLoad = SlotLoad;
 
   // `arguments` are the command-line arguments without the program name.
   // Without `load`, the core's load sequence runs.
@@ -57,10 +57,9 @@ class TFrmMain : public QWidget, private ViewEvents {
            QWidget* parent = nullptr);
   ~TFrmMain() override;
 
-  // Opens the archive named by State.ArchivePath and loads it into the slot
-  // (0 vehicle, 1 background). Returns the polygon count, 0 when nothing was
-  // loaded.
-  int LoadModel(C3DModel& model, int slot);
+  // Opens the archive named by State.ArchivePath and loads it into the slot.
+  // Returns the polygon count, 0 when nothing was loaded.
+  int LoadModel(CLoadedSlot& slot);
   // Rebuilds the object list from the vehicle's meshes.
   void FillObjectList();
   // Per object-list item, in mesh order: 1 when checked (drawn), 1 when
@@ -74,8 +73,11 @@ class TFrmMain : public QWidget, private ViewEvents {
   void SaveScreenshot(const std::string& path,
                       QSize limit = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-  C3DModel VehicleModel;
-  C3DModel BackgroundModel;
+  CLoadedSlot VehicleSlot{0};
+  CLoadedSlot BackgroundSlot{1};
+  // The slots' models; change them in place only with the slot's ModelChanged after.
+  C3DModel& VehicleModel = VehicleSlot.Model;
+  C3DModel& BackgroundModel = BackgroundSlot.Model;
   COpenGL Renderer;
   // The mouse's drag state and rules; its camera is the renderer's.
   CCameraControl CameraControl;
@@ -110,6 +112,9 @@ class TFrmMain : public QWidget, private ViewEvents {
   void btnResetClick();
   void cbLightClick();  // the one handler of cbLight, cbShowAxis, cbSolid and cbDark
   void pnlBackgroundClick();
+
+  // The view's check boxes and colour as they stand.
+  ViewControls Controls() const;
 
   // Textures.
   bool RefusedForPaintjob();

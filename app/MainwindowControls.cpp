@@ -29,9 +29,11 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
   return Named(new QPushButton(caption, parent), name);
 }
 
-QCheckBox* CheckBox(const char* name, const QString& caption, bool checked, QWidget* parent) {
-  auto* box = Named(new QCheckBox(caption, parent), name);
-  box->setChecked(checked);
+// The view's check box `name` as the table describes it, in its start state.
+QCheckBox* CheckBox(const char* name, const ViewControls& start, QWidget* parent) {
+  const ViewCheckBox& spec = ViewCheckBoxOfControl(name);
+  auto* box = Named(new QCheckBox(spec.Caption, parent), name);
+  box->setChecked(start.*spec.Value);
   return box;
 }
 
@@ -68,13 +70,14 @@ void TFrmMain::BuildControls() {
   miSmall = Named(pmScreenshot->addAction("128x128"), "miSmall");
   miExportGltf = Named(pmScreenshot->addAction("Export as glTF..."), "miExportGltf");
 
-  cbLight = CheckBox("cbLight", "Use &light", true, this);
-  cbShowAxis = CheckBox("cbShowAxis", "Show a&xis", true, this);
-  cbShowAxis->setEnabled(false);
-  cbNight = CheckBox("cbNight", "Night textures", false, this);
-  cbDark = CheckBox("cbDark", "Dark", true, this);
-  cbDark->setEnabled(false);
-  cbSolid = CheckBox("cbSolid", "Solid background", false, this);
+  const ViewControls start;
+  cbLight = CheckBox("cbLight", start, this);
+  cbShowAxis = CheckBox("cbShowAxis", start, this);
+  cbShowAxis->setEnabled(ShowAxisEnabled(start));
+  cbNight = CheckBox("cbNight", start, this);
+  cbDark = CheckBox("cbDark", start, this);
+  cbDark->setEnabled(DarkEnabled(start));
+  cbSolid = CheckBox("cbSolid", start, this);
   pnlBackground = Named(new TColourSwatch(this), "pnlBackground");
   pnlBackground->setFixedSize(21, 21);
   pnlBackground->setToolTip("Background color");

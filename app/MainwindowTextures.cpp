@@ -18,11 +18,10 @@ void TFrmMain::btnChoosePaintjobClick() {
     // The vehicle's own archive, even when a background was opened after it.
     TMyZIP archive;
     archive.Open(VehicleArchivePath);
-    TViewTextureStore store(*pnlOpenGL, Renderer);
     const TextureRequest request{
         .Slot = 0, .DashMode = State.DashMode, .PaintjobIndex = State.PaintjobIndex};
     State.PaintjobIndex =
-        LoadModelTextures(archive, VehicleModel, request, ui_, store).PaintjobIndex;
+        LoadModelTextures(archive, VehicleModel, request, ui_, VehicleSlot).PaintjobIndex;
   } catch (const std::exception& e) {
     EndBusy();
     ui_.ShowMessage(e.what());
@@ -32,9 +31,8 @@ void TFrmMain::btnChoosePaintjobClick() {
   RepaintView();
 }
 
-// Directory textures are named after the first paintjob's.
 bool TFrmMain::RefusedForPaintjob() {
-  if (State.PaintjobIndex == 0) return false;
+  if (TexturesDirectoryAllowed(State.PaintjobIndex)) return false;
   ui_.ShowMessage(kPaintjobFirstMessage);
   return true;
 }
@@ -49,23 +47,14 @@ void TFrmMain::btnSelectClick() {
   if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
   const QString chosen = QDir::toNativeSeparators(chooser.selectedFiles().first());
   TexturesDir = WithTrailingSeparator(QFile::encodeName(chosen).toStdString());
-  for (CMaterial& material : VehicleModel.Materials)
-    material.TextureName = TextureNameForDirectory(material.TextureName);
+  NameTexturesForDirectory(VehicleModel);
   btnReload->setEnabled(true);
   btnReloadClick();
 }
 
 void TFrmMain::btnReloadClick() {
   if (RefusedForPaintjob()) return;
-  const std::vector<std::string> directories = {TexturesDir};
-  std::vector<std::string> names = VehicleModel.TextureNameList();
-  TViewTextureStore store(*pnlOpenGL, Renderer);
-  LoadTexturesFromDirectories(names, directories, 0, store, ui_);
-  if (cbNight->isChecked()) {
-    // Night pictures replace the day ones where the directory has them.
-    for (std::string& name : names) name += "_ni";
-    LoadTexturesFromDirectories(names, directories, 0, store, ui_);
-  }
-  cbDark->setEnabled(cbNight->isChecked());
+  ReloadDirectoryTextures(VehicleModel, TexturesDir, cbNight->isChecked(), VehicleSlot, ui_);
+  cbDark->setEnabled(DarkEnabled(Controls()));
   cbLightClick();
 }

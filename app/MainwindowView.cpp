@@ -37,7 +37,7 @@ void TFrmMain::pnlOpenGLResize(int width, int height) {
 void TFrmMain::pnlOpenGLPaint() {
   // A load is changing the models: the view keeps the frame it shows.
   if (Busy) return;
-  PaintScene(Renderer, VehicleModel, BackgroundModel, View, ObjectChecks(), ObjectSelections());
+  PaintScene(Renderer, VehicleSlot, BackgroundSlot, View, ObjectChecks(), ObjectSelections());
 }
 
 void TFrmMain::pnlOpenGLMouseDown(QMouseEvent& event) {
@@ -61,16 +61,19 @@ void TFrmMain::btnResetClick() {
   RepaintView();
 }
 
+ViewControls TFrmMain::Controls() const {
+  ViewControls controls;
+  for (const ViewCheckBox& box : kViewCheckBoxes)
+    controls.*box.Value = findChild<QCheckBox*>(box.Control)->isChecked();
+  controls.Colour = ColourValue(cdColor->currentColor());
+  return controls;
+}
+
 void TFrmMain::cbLightClick() {
-  const uint32_t colour = ColourValue(cdColor->currentColor());
-  View.Light = cbLight->isChecked();
-  View.ShowAxis = cbShowAxis->isChecked();
-  View.Solid = cbSolid->isChecked();
-  View.DarkLight = cbNight->isChecked() && cbDark->isChecked();
-  View.Colour = colour;
-  View.DimColour = cbNight->isChecked();
-  cbShowAxis->setEnabled(!cbLight->isChecked());
-  pnlBackground->SetColour(ColourFromValue(colour));
+  const ViewControls controls = Controls();
+  ApplyViewControls(controls, View);
+  cbShowAxis->setEnabled(ShowAxisEnabled(controls));
+  pnlBackground->SetColour(ColourFromValue(controls.Colour));
   RepaintView();
 }
 

@@ -4,8 +4,6 @@
 
 #include <QOpenGLWidget>
 
-#include "load/TextureStore.h"
-
 class QMouseEvent;
 class QWheelEvent;
 
@@ -41,23 +39,4 @@ class TViewWidget : public QOpenGLWidget {
 
  private:
   ViewEvents& events_;
-};
-
-// Uploads from outside painting (loads, the textures directory). A modal
-// window during a texture stage can leave another context current, so every
-// upload makes the view's current again.
-class TViewTextureStore : public TextureStore {
- public:
-  TViewTextureStore(TViewWidget& view, TextureStore& store) : view_(view), store_(store) {}
-
-  void Upload(int slot, int index, const CImage& image) override {
-    if (view_.MakeCurrent()) store_.Upload(slot, index, image);
-  }
-  void ClearSlot(int slot) override {
-    if (view_.MakeCurrent()) store_.ClearSlot(slot);
-  }
-
- private:
-  TViewWidget& view_;
-  TextureStore& store_;
 };

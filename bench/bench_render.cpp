@@ -12,7 +12,7 @@
 #include "bench/FloorFrame.h"
 #include "core/ScriptedInteraction.h"
 #include "demo/VanModel.h"
-#include "load/LoadSequence.h"
+#include "load/LoadedSlot.h"
 #include "render/CameraControl.h"
 #include "render/OffscreenView.h"
 #include "render/Opengl.h"
@@ -79,13 +79,16 @@ CImage Checkerboard() {
 struct LitTexturedSheet {
   COffscreenView View{kWidth, kHeight};
   COpenGL& Renderer = View.Renderer;
-  C3DModel Sheet = RippledSheet();
+  CLoadedSlot Slot{0};
+  const C3DModel& Sheet = Slot.Model;
 
   LitTexturedSheet() {
+    Slot.Model = RippledSheet();
+    Slot.ModelChanged();
+    Slot.Upload(0, 0, Checkerboard());
     // Turned to face the viewer: the reset view looks at the sheet's back,
     // which culling would drop before a pixel is lit or textured.
     Renderer.RotY = 0.0f;
-    Renderer.Upload(0, 0, Checkerboard());
   }
 
   // Null, with the benchmark skipped, when there is no context to draw in.
@@ -111,11 +114,11 @@ struct LitTexturedSheet {
 void BM_PaintLitTexturedFrame(benchmark::State& state) {
   const auto scene = LitTexturedSheet::Open(state);
   if (!scene) return;
-  const C3DModel background;
+  const CLoadedSlot background(1);
   const MeshFlags visible(static_cast<size_t>(scene->Sheet.Meshes.Count()), 1);
   const MeshFlags selected(visible.size(), 0);
   for (auto _ : state) {
-    PaintScene(scene->Renderer, scene->Sheet, background, {}, visible, selected);
+    PaintScene(scene->Renderer, scene->Slot, background, {}, visible, selected);
     glFinish();
   }
   scene->ReportRates(state);
@@ -149,18 +152,17 @@ void BM_PaintDemoVan(benchmark::State& state) {
   archive.OpenBytes(std::make_shared<const std::vector<uint8_t>>(WriteZip(DemoVanEntries())));
   ScriptedInteraction ui;
   ui.TrailerAnswer = true;
-  C3DModel vehicle;
-  // Loads like the window: textures go straight into the renderer's store.
-  const LoadResult loaded = LoadModel(archive, vehicle, 0, {}, ui, renderer);
+  CLoadedSlot vehicle(0);
+  const LoadResult loaded = LoadIntoSlot(archive, vehicle, {}, ui);
   ApplyDashboardRules(renderer, settings, loaded.Dashboard);
-  const C3DModel background;
-  const MeshFlags visible(static_cast<size_t>(vehicle.Meshes.Count()), 1);
+  const CLoadedSlot background(1);
+  const MeshFlags visible(static_cast<size_t>(vehicle.Model.Meshes.Count()), 1);
   const MeshFlags selected(visible.size(), 0);
   for (auto _ : state) {
     PaintScene(renderer, vehicle, background, settings, visible, selected);
     glFinish();
   }
-  state.counters["triangles"] = vehicle.PolygonCount();
+  state.counters["triangles"] = vehicle.Model.PolygonCount();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -3,7 +3,6 @@
 #include "cli/Diagnostics.h"
 #include "cli/VehicleOptions.h"
 #include "export/GltfExport.h"
-#include "export/PictureStore.h"
 #include "load/ObjectList.h"
 
 namespace {
@@ -12,7 +11,7 @@ const std::vector<OptionSpec>& ExportOptions() {
   static const std::vector<OptionSpec> optionSpecs = WithVehicleOptions({
       {"output", "OUT", "the file to write: .glb or .gltf", 'o'},
       kTexturesOption,
-      kNightOption,
+      ViewCheckBoxOption("night"),
       {"all", nullptr, "also the objects the object list starts unchecked"},
   });
   return optionSpecs;
@@ -42,15 +41,15 @@ int RunExport(CommandArguments arguments) {
   const VehicleChoice choice = VehicleChoiceOf(*options);
   const TextureChoice textures = TextureChoiceOf(*options, choice);
 
-  C3DModel model;
+  CLoadedSlot vehicle(0);
   CliInteraction ui(choice);
-  PictureStore store;
-  LoadVehicle(archive, model, 0, choice, ui, store);
-  LoadDirectoryTextures(model, textures, store, ui);
-  const std::vector<uint8_t> exported =
-      options->Has("all") ? std::vector<uint8_t>(static_cast<size_t>(model.Meshes.Count()), 1)
-                          : InitialChecks(model);
-  ExportGltf(output, model, exported, store.Pictures(0, model.Materials.Count()), ui);
+  LoadVehicle(archive, vehicle, choice, ui);
+  LoadDirectoryTextures(vehicle, textures, ui);
+  const C3DModel& model = vehicle.Model;
+  const MeshFlags exported = options->Has("all")
+                                 ? MeshFlags(static_cast<size_t>(model.Meshes.Count()), 1)
+                                 : InitialChecks(model);
+  ExportGltf(output, model, exported, vehicle.Pictures(), ui);
   PrintArchiveMessages(archive, ui.Messages);
   return kSuccess;
 }

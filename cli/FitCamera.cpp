@@ -3,60 +3,36 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <optional>
+
+#include "model/ViewRules.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kHalfFieldOfView = 22.5f * kPi / 180.0f;  // the view's 45-degree perspective
-constexpr float kFill = 0.95f;                            // leaves a border of a few pixels
-// The view's projection clips nearer than 0.1 and farther than 300.
-constexpr float kNearest = 0.2f;
-constexpr float kFarthest = 290.0f;
+constexpr float kHalfFieldOfView = static_cast<float>(kFieldOfView / 2 * std::numbers::pi / 180);
+constexpr float kFill = 0.95f;  // leaves a border of a few pixels
+// Kept a little inside the depths the view draws.
+constexpr float kNearest = static_cast<float>(2 * kNearestDepth);
+constexpr float kFarthest = static_cast<float>(kFarthestDepth - 10);
 
-// A turn as glRotatef makes it: counter-clockwise, looking from the axis towards the origin.
+// The camera's turn about one axis, as the drawing applies it.
 Vec3 Rotate(const Vec3& p, float degrees, int axis) {
-  const float a = degrees * kPi / 180.0f;
-  const float c = std::cos(a), s = std::sin(a);
-  switch (axis) {
-    case kAxisX:
-      return {p[0], c * p[1] - s * p[2], s * p[1] + c * p[2]};
-    case kAxisY:
-      return {c * p[0] + s * p[2], p[1], -s * p[0] + c * p[2]};
-    case kAxisZ:
-      return {c * p[0] - s * p[1], s * p[0] + c * p[1], p[2]};
-    default:
-      return p;
-  }
+  CTransformation turn;
+  turn.Angle = degrees;
+  turn.Axis = axis;
+  return PlacePoint(turn, p);
 }
 
-// Where the drawing puts a vertex of the mesh: scaled, turned, then moved.
-Vec3 Placed(const CTransformation& t, const Vec3& p) {
-  const float s = t.Scale, h = t.HorizontalScale;
-  const Vec3 turned = Rotate({p[0] * s * h, p[1] * s, p[2] * s * h}, t.Angle, t.Axis);
-  return {turned[0] + t.Translation[0], turned[1] + t.Translation[1], turned[2] + t.Translation[2]};
-}
-
-std::vector<Vec3> VisiblePoints(const C3DModel& model, const std::vector<uint8_t>& visible) {
+std::vector<Vec3> VisiblePoints(const C3DModel& model, const MeshFlags& visible) {
   std::vector<Vec3> points;
   for (int i = 0; i < model.Meshes.Count(); ++i) {
-    const auto at = static_cast<size_t>(i);
-    if (at < visible.size() && !visible[at]) continue;
+    if (!IsMeshShown(&visible, i)) continue;
     const CMesh& mesh = model.Meshes.Unchecked(i);
     for (const CVertex& vertex : mesh.Vertices)
-      points.push_back(Placed(mesh.Transformation, vertex.Position));
+      points.push_back(PlacePoint(mesh.Transformation, vertex.Position));
   }
   return points;
-}
-
-Vec3 BoxCentre(const std::vector<Vec3>& points) {
-  Vec3 low = points.front(), high = points.front();
-  for (const Vec3& p : points) {
-    for (size_t k = 0; k < 3; ++k) {
-      low[k] = std::min(low[k], p[k]);
-      high[k] = std::max(high[k], p[k]);
-    }
-  }
-  return {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
 }
 
 struct Frame {
@@ -121,11 +97,13 @@ Frame FrameOf(const std::vector<Vec3>& points, float tanX, float tanY) {
 
 }  // namespace
 
-void FitCamera(CCamera& camera, const C3DModel& model, const std::vector<uint8_t>& visible,
+void FitCamera(CCamera& camera, const C3DModel& model, const MeshFlags& visible,
                int width, int height) {
+  const std::optional<Box> box = PlacedBounds(model, &visible);
+  if (!box) return;
   std::vector<Vec3> points = VisiblePoints(model, visible);
-  if (points.empty()) return;
-  const Vec3 centre = BoxCentre(points);
+  const Vec3 centre = {(box->Low[0] + box->High[0]) / 2, (box->Low[1] + box->High[1]) / 2,
+                       (box->Low[2] + box->High[2]) / 2};
   // Into view space: about the box centre, turned as the camera turns.
   for (Vec3& p : points) {
     p = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Uni3d.h"
+#include "model/ViewRules.h"
 #include "render/Camera.h"
 
 // Keeps the camera's turn (RotX, RotY, RotZ); moves the centre of the
@@ -13,5 +13,5 @@
 // inside a view of width x height with a small border. Meshes beyond
 // `visible` count as visible. A model too large or too small for the view's
 // depth range is scaled with CamScale. Nothing visible: the camera stays.
-void FitCamera(CCamera& camera, const C3DModel& model, const std::vector<uint8_t>& visible,
+void FitCamera(CCamera& camera, const C3DModel& model, const MeshFlags& visible,
                int width, int height);

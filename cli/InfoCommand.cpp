@@ -7,17 +7,6 @@
 #include "cli/VehicleInfo.h"
 #include "cli/VehicleOptions.h"
 
-namespace {
-
-// Decoded pictures go nowhere: only which entry the texture stage took counts.
-class DiscardingStore : public TextureStore {
- public:
-  void Upload(int, int, const CImage&) override {}
-  void ClearSlot(int) override {}
-};
-
-}  // namespace
-
 int RunInfo(CommandArguments arguments) {
   const std::vector<OptionSpec> optionSpecs =
       WithVehicleOptions({{"json", nullptr, "print one JSON object instead of text"}});
@@ -32,13 +21,13 @@ int RunInfo(CommandArguments arguments) {
   const std::string archive = TheArchive(*options);
   const VehicleChoice choice = VehicleChoiceOf(*options);
 
-  C3DModel model;
+  CLoadedSlot vehicle(0);
   CliInteraction ui(choice);
-  DiscardingStore store;
-  const LoadResult loaded = LoadVehicle(archive, model, 0, choice, ui, store);
+  const LoadResult loaded = LoadVehicle(archive, vehicle, choice, ui);
   PrintArchiveMessages(archive, ui.Messages);
 
-  const auto info = VehicleInfoJson({model, loaded.Report, loaded.Polygons, loaded.TextureEntries});
+  const auto info =
+      VehicleInfoJson({vehicle.Model, loaded.Report, loaded.Polygons, loaded.TextureEntries});
   if (options->Has("json")) {
     std::cout << info.dump(2) << "\n";
   } else {

@@ -13,23 +13,24 @@ namespace {
 constexpr int kLargestSide = 8192;
 
 const std::vector<OptionSpec>& RenderOptions() {
-  static const std::vector<OptionSpec> optionSpecs = WithVehicleOptions({
-      {"output", "OUT", "the picture to write: .png, .jpg/.jpeg (quality 100) or .bmp", 'o'},
-      {"format", "FORMAT", "png, jpeg or bmp, whatever OUT's name ends in"},
-      {"size", "WxH", "the picture's size in pixels (default 800x600)"},
-      kTexturesOption,
-      kNightOption,
-      {"dark", nullptr, "check \"Dark\": dim the light for night textures"},
-      {"no-light", nullptr, "uncheck \"Use light\""},
-      {"axis", nullptr, "check \"Show axis\" (drawn only with --no-light)"},
+  static const std::vector<OptionSpec> optionSpecs = [] {
+    std::vector<OptionSpec> specs = WithVehicleOptions({
+        {"output", "OUT", "the picture to write: .png, .jpg/.jpeg (quality 100) or .bmp", 'o'},
+        {"format", "FORMAT", "png, jpeg or bmp, whatever OUT's name ends in"},
+        {"size", "WxH", "the picture's size in pixels (default 800x600)"},
+        kTexturesOption,
+    });
+    for (const ViewCheckBox& box : kViewCheckBoxes) specs.push_back(ViewCheckBoxOption(box.Flag));
+    specs.insert(specs.end(), {
       {"background", "ARCHIVE", "load ARCHIVE as the background model, before the vehicle"},
-      {"solid", nullptr, "check \"Solid background\": hide the background model"},
       {"bg-colour", "RRGGBB", "the background colour in hex (default 004C00)"},
       {"yaw", "DEGREES", "turn about the vertical axis (default 145, a dashboard 0)"},
       {"pitch", "DEGREES", "tilt (default 20)"},
       {"distance", "D", "the camera's depth; more negative is farther (default -7)"},
       {"fit", nullptr, "place the camera so that the vehicle fills the picture"},
-  });
+    });
+    return specs;
+  }();
   return optionSpecs;
 }
 
@@ -69,19 +70,16 @@ RenderSettings SettingsOf(const ParsedOptions& options) {
   settings.Choice = VehicleChoiceOf(options);
   if (options.Has("size")) ParseSize(options.Value("size"), settings.Width, settings.Height);
   settings.Textures = TextureChoiceOf(options, settings.Choice);
-  settings.Dark = options.Has("dark");
-  settings.Light = !options.Has("no-light");
-  settings.Axis = options.Has("axis");
+  settings.Controls = CommandLineControls([&](const char* flag) { return options.Has(flag); });
   settings.Background = options.Value("background");
-  settings.Solid = options.Has("solid");
-  if (options.Has("bg-colour")) settings.BackgroundColour = ParseColour(options.Value("bg-colour"));
+  if (options.Has("bg-colour")) settings.Controls.Colour = ParseColour(options.Value("bg-colour"));
   settings.Fit = options.Has("fit");
   settings.Yaw = OptionalNumber(options, "yaw");
   settings.Pitch = OptionalNumber(options, "pitch");
   settings.Distance = OptionalNumber(options, "distance");
 
-  // The window offers "Dark" only with "Night textures".
-  if (settings.Dark && !settings.Textures.Night) throw UsageError("--dark needs --night");
+  if (options.Has("dark") && !DarkEnabled(settings.Controls))
+    throw UsageError("--dark needs --night");
   return settings;
 }
 

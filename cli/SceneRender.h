@@ -7,6 +7,7 @@
 
 #include "cli/VehicleLoad.h"
 #include "cli/VehicleOptions.h"
+#include "render/ViewControls.h"
 #include "textures/Image.h"
 
 // The window's controls, as the command line sets them.
@@ -17,13 +18,7 @@ struct RenderSettings {
   VehicleChoice Choice;
   std::string Background;   // archive loaded into the background slot first; empty: none
   TextureChoice Textures;
-  bool Dark = false;        // "Dark"
-  bool Light = true;        // "Use light"
-  bool Axis = false;        // "Show axis"
-  bool Solid = false;       // "Solid background"
-  // The colour chosen for the background, red in the lowest byte; none:
-  // the view keeps the colour it starts with.
-  std::optional<uint32_t> BackgroundColour;
+  ViewControls Controls;    // Controls.Night as Textures.Night
   bool Fit = false;
   std::optional<float> Yaw;       // RotY
   std::optional<float> Pitch;     // RotX

@@ -1,12 +1,12 @@
 #include "cli/VehicleInfo.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <set>
 
 #include "cli/VehicleLoad.h"
 #include "load/ObjectList.h"
+#include "model/ViewRules.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -16,16 +16,10 @@ Json Vector(const Vec3& v) { return Json::array({Decimal(v[0]), Decimal(v[1]), D
 
 // [[min x, min y, min z], [max x, max y, max z]] of the stored positions, or null.
 Json Bounds(const CMesh& mesh) {
-  if (mesh.Vertices.Empty()) return nullptr;
-  Vec3 low = mesh.Vertices.Unchecked(0).Position;
-  Vec3 high = low;
-  for (const CVertex& vertex : mesh.Vertices) {
-    for (size_t k = 0; k < 3; ++k) {
-      low[k] = std::min(low[k], vertex.Position[k]);
-      high[k] = std::max(high[k], vertex.Position[k]);
-    }
-  }
-  return Json::array({Vector(low), Vector(high)});
+  const auto box =
+      BoundsOf(std::span(mesh.Vertices.Data(), static_cast<size_t>(mesh.Vertices.Count())));
+  if (!box) return nullptr;
+  return Json::array({Vector(box->Low), Vector(box->High)});
 }
 
 Json MeshJson(const CMesh& mesh) {
@@ -78,7 +72,7 @@ Json VehicleInfoJson(const VehicleFacts& facts) {
   return Json{{"models", report.Models},
               {"model", report.ModelName},
               {"polygons", facts.Polygons},
-              {"paintjobs", PaintjobCount(model)},
+              {"paintjobs", model.PaintjobCount()},
               {"trailer", report.TrailerLoaded},
               {"dashboard_entry",
                report.DashboardEntry.empty() ? Json(nullptr) : Json(report.DashboardEntry)},

@@ -19,12 +19,12 @@ void RequireRegularFile(const std::string& archive) {
     throw LoadFailure(archive, FileOpenError(archive).what());
 }
 
-void RequireChosenPaintjob(const std::string& archive, const C3DModel& model, int slot,
+void RequireChosenPaintjob(const std::string& archive, const CLoadedSlot& slot,
                            const VehicleChoice& choice, const CliInteraction& ui, bool dashboard) {
-  if (slot != 0 || choice.Paintjob == 1) return;
+  if (slot.Index() != 0 || choice.Paintjob == 1) return;
   // The window never asks for a paintjob while a dashboard loads.
   if (dashboard) throw UsageError("--paintjob: a dashboard has no paintjob choice");
-  const int count = PaintjobCount(model);
+  const int count = slot.Model.PaintjobCount();
   if (ui.PaintjobRequests.empty() || choice.Paintjob > count) {
     throw LoadFailure(archive, "Paintjob " + std::to_string(choice.Paintjob) +
                                    " is not offered (the vehicle offers " +
@@ -49,36 +49,27 @@ int CliInteraction::ChooseModel(const std::vector<std::string>& rows) {
   throw KarveloError("No model \"" + wantedModel_ + "\" in archive");
 }
 
-LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
-                       const VehicleChoice& choice, CliInteraction& ui, TextureStore& store) {
+LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const VehicleChoice& choice,
+                       CliInteraction& ui) {
   RequireRegularFile(archive);
   LoadResult loaded;
-  const size_t messagesBefore = ui.Messages.size();
   try {
     TMyZIP opened;
     opened.Open(archive);
-    loaded = LoadModel(opened, model, slot, {}, ui, store);
+    loaded = LoadIntoSlot(opened, slot, {}, ui);
   } catch (const std::exception& error) {
     throw LoadFailure(archive, error.what());
   }
-  // A load that found no geometry said why in its last message.
-  if (!loaded.Loaded) {
-    const bool told = ui.Messages.size() > messagesBefore;
-    throw LoadFailure(archive, told ? ui.Messages.back() : kNoPkgMessage);
-  }
+  if (loaded.Failure) throw LoadFailure(archive, loaded.Failure.Text);
   if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
     throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
-  RequireChosenPaintjob(archive, model, slot, choice, ui, loaded.Dashboard);
+  RequireChosenPaintjob(archive, slot, choice, ui, loaded.Dashboard);
   return loaded;
 }
 
-void LoadDirectoryTextures(C3DModel& vehicle, const TextureChoice& choice, TextureStore& store,
-                           UserInteraction& ui) {
+void LoadDirectoryTextures(CLoadedSlot& vehicle, const TextureChoice& choice, UserInteraction& ui) {
   if (choice.Directory.empty()) return;
-  NameTexturesForDirectory(vehicle);
-  ReloadDirectoryTextures(vehicle, WithTrailingSeparator(choice.Directory), choice.Night, store, ui);
-}
-
-int PaintjobCount(const C3DModel& model) {
-  return model.Materials.Empty() ? 0 : model.Materials[0].PaintjobNames.Count();
+  NameTexturesForDirectory(vehicle.Model);
+  ReloadDirectoryTextures(vehicle.Model, WithTrailingSeparator(choice.Directory), choice.Night,
+                          vehicle, ui);
 }

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "core/ScriptedInteraction.h"
-#include "load/LoadSequence.h"
-#include "load/TextureStore.h"
+#include "load/LoadedSlot.h"
 
 // Nothing was loaded; what() is the viewer's own message. Exit status 1.
 class LoadFailure : public std::runtime_error {
@@ -35,20 +34,15 @@ class CliInteraction : public ScriptedInteraction {
   std::string wantedModel_;
 };
 
-// Opens `archive` and loads it into `model`, its textures into the store's
-// slot, as the window does. Throws LoadFailure when the file is not a
-// readable regular file, when the load shows the refusal, "No PKG in
-// archive" or the geometry's unsupported compression method, when a lower layer raises an error, or when the archive lacks
-// the chosen model or paintjob. A model without faces loads.
-LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
-                       const VehicleChoice& choice, CliInteraction& ui, TextureStore& store);
+// Opens `archive` and loads it into the slot as the window does. Throws
+// LoadFailure with the load's own reason when nothing was loaded, when the
+// file is not a readable regular file, or when the archive lacks the chosen
+// model or paintjob. A model without faces loads.
+LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const VehicleChoice& choice,
+                       CliInteraction& ui);
 
 struct TextureChoice;
 
 // The textures directory over the vehicle's textures, as the window loads
 // one, with the night pictures when asked; nothing without a directory.
-void LoadDirectoryTextures(C3DModel& vehicle, const TextureChoice& choice, TextureStore& store,
-                           UserInteraction& ui);
-
-// The paintjob count the vehicle offers: the first material's paintjob names.
-int PaintjobCount(const C3DModel& model);
+void LoadDirectoryTextures(CLoadedSlot& vehicle, const TextureChoice& choice, UserInteraction& ui);

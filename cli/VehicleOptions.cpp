@@ -1,6 +1,7 @@
 #include "cli/VehicleOptions.h"
 
 #include "load/TextureDirectories.h"
+#include "render/ViewControls.h"
 
 std::vector<OptionSpec> WithVehicleOptions(std::initializer_list<OptionSpec> others) {
   std::vector<OptionSpec> optionSpecs = {
@@ -28,11 +29,16 @@ std::string TheArchive(const ParsedOptions& options) {
   return options.Positional[0];
 }
 
+OptionSpec ViewCheckBoxOption(std::string_view flag) {
+  const ViewCheckBox& box = ViewCheckBoxOfFlag(flag);
+  return {box.Flag, nullptr, box.Help};
+}
+
 TextureChoice TextureChoiceOf(const ParsedOptions& options, const VehicleChoice& vehicle) {
   TextureChoice choice{options.Value("textures"), options.Has("night")};
   if (options.Has("textures") && choice.Directory.empty())
     throw UsageError("--textures needs a directory");
-  if (!choice.Directory.empty() && vehicle.Paintjob != 1)
+  if (!choice.Directory.empty() && !TexturesDirectoryAllowed(vehicle.Paintjob - 1))
     throw UsageError(std::string("--textures with --paintjob: ") + kPaintjobFirstMessage);
   return choice;
 }

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/Options.h"
@@ -21,8 +22,9 @@ struct TextureChoice {
 
 inline const OptionSpec kTexturesOption{"textures", "DIR",
                                         "load the textures directory DIR over the archive's textures"};
-inline const OptionSpec kNightOption{
-    "night", nullptr, "check \"Night textures\": with --textures also DIR's \"_ni\" pictures"};
+
+// The option of the view's check box with this flag.
+OptionSpec ViewCheckBoxOption(std::string_view flag);
 
 // UsageError for --textures without a directory, or with another paintjob
 // than the first, which the window refuses.

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/ViewRules.h"
+
 static_assert(std::is_standard_layout_v<CVertex> && sizeof(CVertex) == 8 * sizeof(float),
               "vertices are written as they are stored: eight packed floats");
 
@@ -30,15 +32,9 @@ tinygltf::Accessor VertexAccessor(int view, size_t offset, int type, size_t coun
 
 // Readers size their bounding volumes by these; glTF requires them on positions.
 void SetBounds(tinygltf::Accessor& accessor, std::span<const CVertex> vertices) {
-  Vec3 low = vertices.empty() ? Vec3{} : vertices.front().Position;
-  Vec3 high = low;
-  for (const CVertex& vertex : vertices)
-    for (size_t k = 0; k < 3; ++k) {
-      low[k] = std::min(low[k], vertex.Position[k]);
-      high[k] = std::max(high[k], vertex.Position[k]);
-    }
-  accessor.minValues.assign(low.begin(), low.end());
-  accessor.maxValues.assign(high.begin(), high.end());
+  const Box box = BoundsOf(vertices).value_or(Box{});
+  accessor.minValues.assign(box.Low.begin(), box.Low.end());
+  accessor.maxValues.assign(box.High.begin(), box.High.end());
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ std::optional<GltfFormat> GltfFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-void ExportGltf(const std::string& path, const C3DModel& model,
-                const std::vector<uint8_t>& exported, const MaterialPictures& pictures,
+void ExportGltf(const std::string& path, const C3DModel& model, const MeshFlags& exported,
+                const MaterialPictures& pictures,
                 UserInteraction& ui) {
   const std::optional<GltfFormat> format = GltfFormatOf(path);
   if (!format)

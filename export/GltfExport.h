@@ -25,6 +25,6 @@ std::optional<GltfFormat> GltfFormatOf(const std::string& path);
 // "-._~" made "_". Existing files are replaced. Raises
 // KarveloError with the reason when the extension is neither, or when a file
 // cannot be written.
-void ExportGltf(const std::string& path, const C3DModel& model,
-                const std::vector<uint8_t>& exported, const MaterialPictures& pictures,
+void ExportGltf(const std::string& path, const C3DModel& model, const MeshFlags& exported,
+                const MaterialPictures& pictures,
                 UserInteraction& ui);

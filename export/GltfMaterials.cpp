@@ -9,12 +9,6 @@ namespace {
 
 constexpr int kWhite = -1;
 
-// The renderer takes no picture whose pixels fall short of its size.
-bool PictureUsable(const CImage& picture) {
-  return picture.Width > 0 && picture.Height > 0 &&
-         picture.Pixels.size() >= uint64_t{picture.Width} * picture.Height * 4;
-}
-
 bool Translucent(const CImage& picture) {
   for (size_t i = 3; i < picture.Pixels.size(); i += 4)
     if (picture.Pixels[i] < 255) return true;
@@ -24,7 +18,7 @@ bool Translucent(const CImage& picture) {
 }  // namespace
 
 int GltfMaterials::For(int material) {
-  if (material < 0 || material >= model_.Materials.Count()) material = kWhite;
+  if (!HasMaterial(model_, material)) material = kWhite;
   const auto found = made_.find(material);
   if (found != made_.end()) return found->second;
   tinygltf::Material made;
@@ -40,17 +34,17 @@ int GltfMaterials::For(int material) {
 
 tinygltf::Material GltfMaterials::Coloured(int material) {
   const CMaterial& source = model_.Materials[material];
+  const MaterialLook look = ResolveMaterial(model_, material, pictures_);
   tinygltf::Material made;
   made.name = source.Name;
   auto& factor = made.pbrMetallicRoughness.baseColorFactor;
   factor.clear();
-  for (const float channel : source.Colour1) factor.push_back(std::clamp(channel, 0.0f, 1.0f));
+  for (const float channel : look.Colour) factor.push_back(std::clamp(channel, 0.0f, 1.0f));
   // The view blends every face: a translucent colour shows as one as well.
-  bool translucent = source.Colour1[3] < 1;
-  const auto at = static_cast<size_t>(material);
-  if (at < pictures_.size() && pictures_[at] && PictureUsable(*pictures_[at])) {
-    made.pbrMetallicRoughness.baseColorTexture.index = Texture(*pictures_[at], source.Name);
-    translucent = translucent || Translucent(*pictures_[at]);
+  bool translucent = look.Colour[3] < 1;
+  if (look.Picture) {
+    made.pbrMetallicRoughness.baseColorTexture.index = Texture(*look.Picture, source.Name);
+    translucent = translucent || Translucent(*look.Picture);
   }
   made.alphaMode = translucent ? "BLEND" : "OPAQUE";
   return made;

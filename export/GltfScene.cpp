@@ -1,8 +1,6 @@
 #include "export/GltfScene.h"
 
-#include <cmath>
 #include <map>
-#include <numbers>
 
 #include "export/GltfBuffer.h"
 #include "export/GltfMaterials.h"
@@ -10,23 +8,15 @@
 
 namespace {
 
-bool Exported(const std::vector<uint8_t>& flags, int mesh) {
-  const auto at = static_cast<size_t>(mesh);
-  return at >= flags.size() || flags[at] != 0;
-}
-
-// The same matrix as the view's: translate, turn about the axis, then scale
-// uniformly and horizontally; glTF composes translation * rotation * scale.
+// Only what differs from glTF's defaults is written.
 void Place(tinygltf::Node& node, const CTransformation& t) {
-  if (t.Translation != Vec3{0, 0, 0})
-    node.translation.assign(t.Translation.begin(), t.Translation.end());
-  if (t.Axis >= kAxisX && t.Axis <= kAxisZ && t.Angle != 0) {
-    const double half = t.Angle * std::numbers::pi / 360.0;
-    node.rotation = {0, 0, 0, std::cos(half)};
-    node.rotation[static_cast<size_t>(t.Axis - kAxisX)] = std::sin(half);
-  }
-  const double across = double{t.Scale} * t.HorizontalScale;
-  if (t.Scale != 1 || across != 1) node.scale = {across, t.Scale, across};
+  const PlacementParts parts = PlacementPartsOf(t);
+  if (parts.Translation != Vec3{0, 0, 0})
+    node.translation.assign(parts.Translation.begin(), parts.Translation.end());
+  if (parts.Rotation != std::array<double, 4>{0, 0, 0, 1})
+    node.rotation.assign(parts.Rotation.begin(), parts.Rotation.end());
+  if (parts.Scale != std::array<double, 3>{1, 1, 1})
+    node.scale.assign(parts.Scale.begin(), parts.Scale.end());
 }
 
 tinygltf::Mesh MeshOf(const CMesh& mesh, const CMeshFaces& faces, GltfBuffer& buffer,
@@ -49,7 +39,7 @@ tinygltf::Mesh MeshOf(const CMesh& mesh, const CMeshFaces& faces, GltfBuffer& bu
 
 }  // namespace
 
-GltfScene BuildGltfScene(const C3DModel& model, const std::vector<uint8_t>& exported,
+GltfScene BuildGltfScene(const C3DModel& model, const MeshFlags& exported,
                          const MaterialPictures& pictures, UserInteraction& ui) {
   GltfScene scene;
   tinygltf::Model& out = scene.Model;
@@ -60,7 +50,7 @@ GltfScene BuildGltfScene(const C3DModel& model, const std::vector<uint8_t>& expo
   tinygltf::Scene nodes;
   bool reported = false;
   for (int i = 0; i < model.Meshes.Count(); ++i) {
-    if (!Exported(exported, i)) continue;
+    if (!IsMeshShown(&exported, i)) continue;
     const CMesh& mesh = model.Meshes.Unchecked(i);
     const CMeshFaces faces = ArrangeFaces(mesh);
     if (faces.OutsideIndex && !reported) {

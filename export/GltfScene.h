@@ -11,11 +11,7 @@
 
 #include "core/UserInteraction.h"
 #include "model/Uni3d.h"
-#include "textures/Image.h"
-
-// Per material index, the picture the view shows on that material's faces;
-// none (or an index past the end) draws the material's colour alone.
-using MaterialPictures = std::vector<std::optional<CImage>>;
+#include "model/ViewRules.h"
 
 struct GltfScene {
   // Geometry in buffer 0; the images carry no data yet.
@@ -25,10 +21,10 @@ struct GltfScene {
   std::vector<std::vector<uint8_t>> Pictures;
 };
 
-// The meshes whose flag in `exported` is set; a mesh past the end of the
-// list counts as set, as the view draws it. A mesh without a face to draw
+// The meshes the view shows with `exported` as the object list's checks,
+// with the materials as the view resolves them. A mesh without a face to draw
 // gets no node. Faces with a corner outside their mesh are left out, and the
 // first such corner of the export is reported through `ui` once. Raises
 // KarveloError when a picture cannot be encoded.
-GltfScene BuildGltfScene(const C3DModel& model, const std::vector<uint8_t>& exported,
+GltfScene BuildGltfScene(const C3DModel& model, const MeshFlags& exported,
                          const MaterialPictures& pictures, UserInteraction& ui);

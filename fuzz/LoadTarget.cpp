@@ -37,16 +37,6 @@ std::string Fingerprint(const C3DModel& model) {
   return text;
 }
 
-bool Shown(const ScriptedInteraction& ui, const char* message) {
-  return std::find(ui.Messages.begin(), ui.Messages.end(), message) != ui.Messages.end();
-}
-
-// Geometry compressed with a method we cannot inflate is named with it.
-bool ShownUnsupportedMethod(const ScriptedInteraction& ui) {
-  return std::any_of(ui.Messages.begin(), ui.Messages.end(),
-                     [](const std::string& text) { return EndsWith(text, " is not supported"); });
-}
-
 void CheckUploads(const RecordingStore& store, const C3DModel& model, int slot) {
   const int materials = std::min(model.Materials.Count(), kTexturesPerSlot);
   for (const RecordingStore::Entry& upload : store.Uploads) {
@@ -76,21 +66,16 @@ void FuzzLoad(FuzzInput data) {
 
   C3DModel model = PreviousModel();
   const std::string before = Fingerprint(model);
-  LoadResult result;
-  try {
-    result = LoadModel(archive, model, slot, request, ui, store);
-  } catch (const KarveloError& error) {
-    FuzzCheck(!busy.Busy, "busy ends on every way out");
-    FuzzCheck(*error.what() != '\0', "an error says what went wrong");
-    return;
-  }
+  const LoadResult result = LoadModel(archive, model, slot, request, ui, store);
   FuzzCheck(!busy.Busy, "busy ends on every way out");
-  if (Shown(ui, kRefusedMessage) || Shown(ui, kNoPkgMessage) || ShownUnsupportedMethod(ui)) {
-    FuzzCheck(!result.Loaded && result.Polygons == 0 && Fingerprint(model) == before,
+  if (result.Failure) {
+    FuzzCheck(!result.Loaded && result.Polygons == 0, "a failed load loads nothing");
+    FuzzCheck(!result.Failure.Text.empty(), "a failure says what went wrong");
+    FuzzCheck(result.Failure.Kind == LoadFailureKind::Error || Fingerprint(model) == before,
               "a load that finds no geometry leaves the previous model");
     return;
   }
-  FuzzCheck(result.Loaded, "a load that shows no failure has loaded");
+  FuzzCheck(result.Loaded, "a load that does not fail has loaded");
   FuzzCheck(result.Polygons == model.PolygonCount(),
             "the polygon count covers every imported face");
   FuzzCheck(model.Meshes.Count() <= kMaxImportedMeshes, "the model keeps to kMaxImportedMeshes");

@@ -35,17 +35,34 @@ class Loader {
       : archive_(archive), model_(model), request_(request), ui_(ui) {}
 
   LoadResult Run(int slot, TextureStore& store) {
-    if (IsRefusedArchive(archive_)) {
-      ui_.ShowMessage(kRefusedMessage);
-      return result_;
-    }
+    if (IsRefusedArchive(archive_)) return Failed(LoadFailureKind::Refused, kRefusedMessage);
     BusyScope busy(request_);
+    try {
+      Load(slot, store);
+    } catch (const KarveloError& error) {
+      result_.Loaded = false;
+      result_.Polygons = 0;
+      result_.Dashboard = false;
+      return Failed(LoadFailureKind::Error, error.what());
+    }
+    return result_;
+  }
+
+ private:
+  LoadResult Failed(LoadFailureKind kind, const std::string& text) {
+    result_.Failure = {kind, text};
+    return result_;
+  }
+
+  void Load(int slot, TextureStore& store) {
     ModelGeometry geometry = FindModelGeometry(archive_, ui_);
     result_.Report.Models = geometry.Rows;
     if (!geometry.Stream) {
-      busy.End();
-      ui_.ShowMessage(geometry.Unreadable.empty() ? kNoPkgMessage : geometry.Unreadable);
-      return result_;
+      if (geometry.Unreadable.empty())
+        Failed(LoadFailureKind::NoGeometry, kNoPkgMessage);
+      else
+        Failed(LoadFailureKind::UnreadableGeometry, geometry.Unreadable);
+      return;
     }
     Debug("DEBUG: Geometry OK");
     modelName_ = geometry.ModelName;
@@ -63,10 +80,8 @@ class Loader {
 
     LoadTextures(slot, store);
     Debug("DEBUG: Textures OK");
-    return result_;
   }
 
- private:
   void Debug(const char* text) {
     if (request_.DebugMode) ui_.ShowMessage(text);
   }

@@ -30,10 +30,27 @@ struct LoadReport {
   std::vector<std::string> TransformEntries;
 };
 
+// Why a load left the slot without a new model.
+enum class LoadFailureKind {
+  None,
+  Refused,            // a file of the kind the viewer refuses to open
+  NoGeometry,         // the archive has no geometry entry
+  UnreadableGeometry, // the geometry entry is there but cannot be read
+  Error,              // a lower layer gave up: a damaged file, a limit, an I/O error
+};
+
+struct LoadFailureReason {
+  LoadFailureKind Kind = LoadFailureKind::None;
+  std::string Text;  // the message the person is shown
+  explicit operator bool() const { return Kind != LoadFailureKind::None; }
+};
+
 struct LoadResult {
   // Geometry was found: the slot holds the new model. Otherwise the slot,
-  // and everything below, is as it was.
+  // and everything below, is as it was, unless Failure is an Error, which
+  // may have ended the load after the slot was emptied.
   bool Loaded = false;
+  LoadFailureReason Failure;  // set exactly when Loaded is false
   int Polygons = 0;  // 0 as well when the model has no faces
   // The view shows a dashboard from straight behind (camera yaw 0) and
   // without depth test, so that its parts lie over each other in drawing
@@ -48,10 +65,10 @@ inline constexpr const char* kNoPkgMessage = "No PKG in archive";
 inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
 // Loads the opened archive into `model` and its textures into the store's
-// slot. A refused file and an archive without geometry end with their
-// message and change nothing; geometry compressed with a method we cannot
-// inflate ends with a message naming the entry and the method instead of
-// kNoPkgMessage. Errors of the layers below end the load with
-// busy ended and travel on to the caller.
+// slot. A refused file and an archive without geometry change nothing;
+// geometry compressed with a method we cannot inflate fails naming the entry
+// and the method instead of kNoPkgMessage. Errors of the layers below end
+// the load as a failure of kind Error with their text. The load shows no
+// failure itself: the caller shows Failure.Text.
 LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
                      UserInteraction& ui, TextureStore& store);

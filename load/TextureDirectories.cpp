@@ -52,7 +52,7 @@ void LoadTexturesFromDirectories(const std::vector<std::string>& names,
     const std::string path = FindTextureFile(names[i], indexes);
     if (path.empty()) continue;
     if (auto image = LoadImageFile(path, kImageByExtension, &ui))
-      store.Upload(slot, static_cast<int>(i), *image);
+      store.Upload(slot, static_cast<int>(i), std::move(*image));
   }
 }
 

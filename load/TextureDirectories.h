@@ -11,6 +11,9 @@
 inline constexpr const char* kPaintjobFirstMessage =
     "You have to choose \"Colour 1\" in Paintjobs first.";
 
+// Directory textures are named after the first paintjob's.
+inline bool TexturesDirectoryAllowed(int paintjobIndex) { return paintjobIndex == 0; }
+
 // For each name (at most kTexturesPerSlot, with a message when there are
 // more) the first file found over the directories in the order: the name
 // itself, ".tga", ".tex", "-0001.tga", "-0001.tex", is decoded by its

@@ -56,7 +56,7 @@ FoundTexture FindTexture(const SubArchiveReader& textureEntries, const std::stri
 int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInteraction& ui) {
   if (request.Slot != 0 || request.DashMode || model.Materials.Empty())
     return request.PaintjobIndex;
-  const int count = model.Materials[0].PaintjobNames.Count();
+  const int count = model.PaintjobCount();
   if (count <= 1) return request.PaintjobIndex;
 
   const int chosen = ui.ChoosePaintjob(request.PaintjobIndex, count);
@@ -107,7 +107,7 @@ TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
         for (const std::string& message : texture.Messages) ui.ShowMessage(message);
         if (texture.Image) {
           uploadedBytes += texture.Image->Pixels.size();
-          store.Upload(request.Slot, static_cast<int>(i), *texture.Image);
+          store.Upload(request.Slot, static_cast<int>(i), std::move(*texture.Image));
         }
         result.Entries[i] = texture.Entry;
         return true;

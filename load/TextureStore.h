@@ -1,6 +1,6 @@
 #pragma once
 // Where decoded textures go: four slots of 500 entries, index = material
-// index. The renderer implements it; tests record the uploads.
+// index. A loaded slot keeps them; tests record the uploads.
 
 #include "textures/Image.h"
 
@@ -12,7 +12,7 @@ class TextureStore {
   virtual ~TextureStore() = default;
   // Replaces the picture at (slot, index); an image the store cannot take
   // leaves the entry as it was.
-  virtual void Upload(int slot, int index, const CImage& image) = 0;
+  virtual void Upload(int slot, int index, CImage image) = 0;
   // Leaves every entry of the slot without a picture, as at the start, so
   // that a new model keeps nothing of the one before it.
   virtual void ClearSlot(int slot) = 0;

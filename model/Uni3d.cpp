@@ -45,6 +45,10 @@ int C3DModel::PolygonCount() const {
   return count;
 }
 
+int C3DModel::PaintjobCount() const {
+  return Materials.Empty() ? 0 : Materials.Unchecked(0).PaintjobNames.Count();
+}
+
 CVertex PositionDifference(const CVertex& a, const CVertex& b) {
   CVertex result;
   for (size_t i = 0; i < 3; ++i) result.Position[i] = a.Position[i] - b.Position[i];

@@ -79,6 +79,8 @@ class C3DModel {
   void ClearMaterials() { Materials.Clear(); }
   void ClearMeshes() { Meshes.Clear(); }
   int PolygonCount() const;
+  // The paintjobs the vehicle offers: its first material's paintjob names.
+  int PaintjobCount() const;
 };
 
 CVertex PositionDifference(const CVertex& a, const CVertex& b);

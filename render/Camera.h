@@ -2,6 +2,12 @@
 // The camera values the drawing turns into the view transform and the mouse
 // changes. Kept free of GL so the mouse rules run without a context.
 
+// The view's perspective: the vertical field of view in degrees, and the
+// nearest and farthest depths drawn.
+inline constexpr double kFieldOfView = 45.0;
+inline constexpr double kNearestDepth = 0.1;
+inline constexpr double kFarthestDepth = 300.0;
+
 struct CCamera {
   float RotX = 0.0f;  // degrees about X, Y and Z
   float RotY = 0.0f;

@@ -17,29 +17,12 @@ const void* At(const void* base, size_t offset) {
 
 }  // namespace
 
-bool CMeshBuffers::Holds(const C3DModel& model) const {
-  if (model_ != &model || meshes_.size() != static_cast<size_t>(model.Meshes.Count())) return false;
-  for (size_t i = 0; i < meshes_.size(); ++i) {
-    const CMesh& mesh = model.Meshes.Unchecked(static_cast<int>(i));
-    const Mesh& held = meshes_[i];
-    if (held.vertexData != mesh.Vertices.Data() || held.vertexCount != mesh.Vertices.Count() ||
-        held.faceData != mesh.Faces.Data() || held.faceCount != mesh.Faces.Count())
-      return false;
-  }
-  return true;
-}
-
 void CMeshBuffers::Upload(const C3DModel& model) {
   DeleteBuffers();
-  model_ = &model;
   meshes_.resize(static_cast<size_t>(model.Meshes.Count()));
   for (size_t i = 0; i < meshes_.size(); ++i) {
     const CMesh& mesh = model.Meshes.Unchecked(static_cast<int>(i));
     Mesh& held = meshes_[i];
-    held.vertexData = mesh.Vertices.Data();
-    held.vertexCount = mesh.Vertices.Count();
-    held.faceData = mesh.Faces.Data();
-    held.faceCount = mesh.Faces.Count();
     held.Faces = ArrangeFaces(mesh);
     // Each run is drawn from consecutive corners: the rasteriser's fastest
     // path, and no index to fetch.

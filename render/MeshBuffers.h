@@ -1,6 +1,6 @@
 #pragma once
 // The geometry of one model slot as the GL draws it: per mesh, the corners of
-// its drawable faces in face order, uploaded once per load, and the runs of
+// its drawable faces in face order, uploaded once per model, and the runs of
 // faces with one material. Buffer objects where the context has them,
 // client-side arrays otherwise. Needs the context current.
 
@@ -15,14 +15,10 @@ class CMeshBuffers {
   // Drawing from arrays the model keeps when false.
   explicit CMeshBuffers(bool bufferObjects) : bufferObjects_(bufferObjects) {}
 
-  // True when the uploaded geometry is that of `model` as it is now: the
-  // same meshes with the same vertex and face storage.
-  bool Holds(const C3DModel& model) const;
   // Replaces what the slot held by the model's geometry.
   void Upload(const C3DModel& model);
-  // The next Holds() is false. Needs no context: the buffers go at the next upload.
-  void Forget() { model_ = nullptr; }
 
+  int MeshCount() const { return static_cast<int>(meshes_.size()); }
   const CMeshFaces& Faces(int mesh) const { return meshes_[static_cast<size_t>(mesh)].Faces; }
   // Points the vertex, normal and texture-coordinate arrays at the mesh.
   void Bind(int mesh) const;
@@ -32,10 +28,6 @@ class CMeshBuffers {
 
  private:
   struct Mesh {
-    const CVertex* vertexData = nullptr;
-    int vertexCount = 0;
-    const CFace* faceData = nullptr;
-    int faceCount = 0;
     CMeshFaces Faces;              // without Corners, which `corners` holds
     std::vector<CVertex> corners;  // emptied once in a buffer object
     uint32_t vertexBuffer = 0;
@@ -44,6 +36,5 @@ class CMeshBuffers {
   void DeleteBuffers();
 
   bool bufferObjects_;
-  const C3DModel* model_ = nullptr;
   std::vector<Mesh> meshes_;
 };

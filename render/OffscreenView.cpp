@@ -14,7 +14,7 @@ void COffscreenView::Resize(int width, int height) {
   Renderer.Resize(width, height);
 }
 
-CImage COffscreenView::Paint(const C3DModel& vehicle, const C3DModel& background,
+CImage COffscreenView::Paint(const CLoadedSlot& vehicle, const CLoadedSlot& background,
                              const ViewSettings& settings, const MeshFlags& visible,
                              const MeshFlags& selected) {
   PaintScene(Renderer, vehicle, background, settings, visible, selected);

@@ -16,7 +16,7 @@ class COffscreenView {
   // Buffers and projection of the new size; the drawing state stays.
   void Resize(int width, int height);
   // One frame, read back as RGBA, top row first.
-  CImage Paint(const C3DModel& vehicle, const C3DModel& background, const ViewSettings& settings,
+  CImage Paint(const CLoadedSlot& vehicle, const CLoadedSlot& background, const ViewSettings& settings,
                const MeshFlags& visible, const MeshFlags& selected);
 
   CEglContext Context;

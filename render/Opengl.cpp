@@ -13,12 +13,6 @@ namespace {
 
 constexpr Colour4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-// Mesh i's flag, or `absent` when the list is missing or too short.
-bool Flag(const MeshFlags* flags, int i, bool absent) {
-  const auto at = static_cast<size_t>(i);
-  return flags && at < flags->size() ? (*flags)[at] != 0 : absent;
-}
-
 // A slot outside the store ends the frame like any list index out of range.
 void RequireSlot(int slot) {
   if (slot < 0 || slot >= kTextureSlots) throw ListIndexError(slot);
@@ -35,24 +29,7 @@ bool HasBufferObjects() {
 
 }  // namespace
 
-void ApplyTransformation(const CTransformation& t) {
-  glTranslatef(t.Translation[0], t.Translation[1], t.Translation[2]);
-  switch (t.Axis) {
-    case kAxisX:
-      glRotatef(t.Angle, 1.0f, 0.0f, 0.0f);
-      break;
-    case kAxisY:
-      glRotatef(t.Angle, 0.0f, 1.0f, 0.0f);
-      break;
-    case kAxisZ:
-      glRotatef(t.Angle, 0.0f, 0.0f, 1.0f);
-      break;
-    default:
-      break;  // no axis, no turn
-  }
-  glScalef(t.Scale, t.Scale, t.Scale);
-  glScalef(t.HorizontalScale, 1.0f, t.HorizontalScale);
-}
+void ApplyTransformation(const CTransformation& t) { glMultMatrixf(PlacementMatrix(t).data()); }
 
 void COpenGL::InitGL() {
   glClearColor(0.0f, 0.3f, 0.0f, 0.5f);
@@ -64,8 +41,9 @@ void COpenGL::InitGL() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   for (auto& slot : Textures) glGenTextures(kTexturesPerSlot, slot.data());
-  // A new context has none of the buffers a lost one held.
+  // A new context has none of the buffers and pictures a lost one held.
   geometry_.assign(kTextureSlots, CMeshBuffers(HasBufferObjects()));
+  synced_ = {};
   const GLfloat specular[] = {0.5f, 1.0f, 1.0f, 1.0f};
   glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
   glMaterialf(GL_FRONT, GL_SHININESS, 10.0f);
@@ -90,18 +68,38 @@ void COpenGL::Resize(int width, int height) {
   glLoadIdentity();
   // A panel squeezed to nothing still gets a finite projection.
   const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
-  gluPerspective(45.0, aspect, 0.1, 300.0);
+  gluPerspective(kFieldOfView, aspect, kNearestDepth, kFarthestDepth);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }
 
-void COpenGL::Upload(int slot, int index, const CImage& image) {
-  if (slot < 0 || slot >= kTextureSlots || index < 0 || index >= kTexturesPerSlot) return;
+void COpenGL::Sync(const CLoadedSlot& slot) {
+  const int index = slot.Index();
+  RequireSlot(index);
+  Synced& synced = synced_[static_cast<size_t>(index)];
+  if (synced.Model != slot.ModelGeneration()) {
+    geometry_.at(static_cast<size_t>(index)).Upload(slot.Model);
+    indexReported_[static_cast<size_t>(index)] = false;
+    synced.Model = slot.ModelGeneration();
+  }
+  if (synced.Pictures != slot.Generation()) {
+    // A picture the GL refuses leaves its entry as it was, so only the
+    // pictures set since the last copy go, unless the slot was emptied.
+    const bool emptied = slot.PicturesEmptied() > synced.Pictures;
+    if (emptied) RenewTextureNames(index);
+    const MaterialPictures& pictures = slot.Pictures();
+    for (size_t m = 0; m < pictures.size(); ++m)
+      if (pictures[m] && (emptied || slot.PictureSet(m) > synced.Pictures))
+        UploadPicture(index, static_cast<int>(m), *pictures[m]);
+    synced.Pictures = slot.Generation();
+  }
+}
+
+void COpenGL::UploadPicture(int slot, int index, const CImage& image) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (image.Width > static_cast<uint32_t>(maxSize) || image.Height > static_cast<uint32_t>(maxSize))
     return;
-  if (image.Pixels.size() < static_cast<uint64_t>(image.Width) * image.Height * 4) return;
   glBindTexture(GL_TEXTURE_2D, Textures[static_cast<size_t>(slot)][static_cast<size_t>(index)]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -110,32 +108,11 @@ void COpenGL::Upload(int slot, int index, const CImage& image) {
                image.Pixels.data());
 }
 
-void COpenGL::ClearSlot(int slot) {
-  if (slot < 0 || slot >= kTextureSlots) return;
+// Fresh names hold no picture, so nothing of the slot's earlier pictures stays.
+void COpenGL::RenewTextureNames(int slot) {
   auto& names = Textures[static_cast<size_t>(slot)];
   glDeleteTextures(kTexturesPerSlot, names.data());
   glGenTextures(kTexturesPerSlot, names.data());
-}
-
-std::optional<CImage> COpenGL::ReadTexture(int slot, int index) {
-  if (slot < 0 || slot >= kTextureSlots || index < 0 || index >= kTexturesPerSlot)
-    return std::nullopt;
-  const GLuint name = Textures[static_cast<size_t>(slot)][static_cast<size_t>(index)];
-  // A name that was never bound has no texture object behind it.
-  if (!glIsTexture(name)) return std::nullopt;
-  glBindTexture(GL_TEXTURE_2D, name);
-  GLint width = 0;
-  GLint height = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-  std::optional<CImage> picture;
-  if (width > 0 && height > 0) {
-    picture = CImage{static_cast<uint32_t>(width), static_cast<uint32_t>(height), {}};
-    picture->Pixels.resize(size_t{picture->Width} * picture->Height * 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
-  }
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return picture;
 }
 
 void COpenGL::BeginFrame(bool showAxis) {
@@ -187,64 +164,55 @@ void COpenGL::DrawAxis(float x, float y, float z) {
   glEnd();
 }
 
-void COpenGL::DrawModel(const C3DModel& model, int slot, const Colour4& colour,
-                        const MeshFlags* visible, const MeshFlags* selected, bool textured) {
-  RequireSlot(slot);
+void COpenGL::DrawModel(const CLoadedSlot& slot, const Colour4& colour, const MeshFlags* visible,
+                        const MeshFlags* selected, bool textured) {
+  Sync(slot);
   if (textured) glEnable(GL_TEXTURE_2D);
+  const C3DModel& model = slot.Model;
   for (int i = 0; i < model.Meshes.Count(); ++i) {
-    if (!Flag(visible, i, true)) continue;
+    if (!IsMeshShown(visible, i)) continue;
     glPushMatrix();
     ApplyTransformation(model.Meshes.Unchecked(i).Transformation);
-    DrawMesh(model, i, slot, colour, selected, textured);
+    DrawMesh(slot, i, colour, selected, textured);
     glPopMatrix();
   }
   if (textured) glDisable(GL_TEXTURE_2D);
 }
 
-void COpenGL::DrawMesh(const C3DModel& model, int meshIndex, int slot, const Colour4& colour,
+void COpenGL::DrawMesh(const CLoadedSlot& slot, int meshIndex, const Colour4& colour,
                        const MeshFlags* selected, bool textured) {
-  RequireSlot(slot);
-  const CMesh& mesh = model.Meshes[meshIndex];
-  const CMeshBuffers& geometry = Geometry(model, slot);
+  Sync(slot);
+  const CMesh& mesh = slot.Model.Meshes[meshIndex];
+  const CMeshBuffers& geometry = geometry_[static_cast<size_t>(slot.Index())];
+  // A mesh added without telling the slot has nothing uploaded to draw.
+  if (meshIndex >= geometry.MeshCount()) return;
   const CMeshFaces& faces = geometry.Faces(meshIndex);
-  if (faces.OutsideIndex) ReportOutsideIndex(mesh, *faces.OutsideIndex, slot);
-  const bool isSelected = Flag(selected, meshIndex, false);
+  if (faces.OutsideIndex) ReportOutsideIndex(mesh, *faces.OutsideIndex, slot.Index());
+  const bool isSelected = IsMeshSelected(selected, meshIndex);
   if (isSelected) glColor4fv(colour.data());
 
   geometry.Bind(meshIndex);
   for (const CFaceRun& run : faces.Runs) {
-    ApplyMaterial(model, slot, run.Material, isSelected, textured);
+    ApplyMaterial(slot, run.Material, isSelected, textured);
     geometry.DrawRun(run);
   }
   geometry.Unbind();
 }
 
-void COpenGL::ApplyMaterial(const C3DModel& model, int slot, int material, bool selected,
-                            bool textured) {
+void COpenGL::ApplyMaterial(const CLoadedSlot& slot, int material, bool selected, bool textured) {
   const int m = material;
-  const bool hasMaterial = m != -1;
-  // The store has no place for other indices: such faces draw untextured.
-  // A face without material keeps whatever the previous face bound.
-  if (textured && hasMaterial) {
-    const auto& names = Textures[static_cast<size_t>(slot)];
+  // A face without material keeps whatever the previous face bound. Other
+  // indices bind their place in the store, which holds a picture exactly
+  // where the slot has one the GL could take; past the store, none.
+  if (textured && m != -1) {
+    const auto& names = Textures[static_cast<size_t>(slot.Index())];
     glBindTexture(GL_TEXTURE_2D, m >= 0 && m < kTexturesPerSlot ? names[static_cast<size_t>(m)] : 0);
   }
   if (!selected) {
-    const bool coloured = textured && hasMaterial && m >= 0 && m < model.Materials.Count();
-    glColor4fv(coloured ? model.Materials.Unchecked(m).Colour1.data() : kWhite.data());
+    const Colour4 colour =
+        textured ? ResolveMaterial(slot.Model, m, slot.Pictures()).Colour : kWhite;
+    glColor4fv(colour.data());
   }
-}
-
-const CMeshBuffers& COpenGL::Geometry(const C3DModel& model, int slot) {
-  CMeshBuffers& geometry = geometry_.at(static_cast<size_t>(slot));
-  if (!geometry.Holds(model)) geometry.Upload(model);
-  return geometry;
-}
-
-void COpenGL::ModelLoaded(int slot) {
-  RequireSlot(slot);
-  indexReported_[static_cast<size_t>(slot)] = false;
-  if (!geometry_.empty()) geometry_[static_cast<size_t>(slot)].Forget();
 }
 
 void COpenGL::ReportOutsideIndex(const CMesh& mesh, int index, int slot) {

@@ -32,12 +32,12 @@ void ApplyViewSettings(COpenGL& renderer, const ViewSettings& settings) {
   SetEnabled(GL_DEPTH_TEST, settings.DepthTest);
 }
 
-void PaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
+void PaintScene(COpenGL& renderer, const CLoadedSlot& vehicle, const CLoadedSlot& background,
                 const ViewSettings& settings, const MeshFlags& visible, const MeshFlags& selected) {
   ApplyViewSettings(renderer, settings);
   renderer.BeginFrame(!settings.Light && settings.ShowAxis);
-  if (!settings.Solid) renderer.DrawModel(background, 1, HighlightColour, nullptr, nullptr, true);
-  renderer.DrawModel(vehicle, 0, HighlightColour, &visible, &selected, true);
+  if (!settings.Solid) renderer.DrawModel(background, HighlightColour, nullptr, nullptr, true);
+  renderer.DrawModel(vehicle, HighlightColour, &visible, &selected, true);
 }
 
 void ApplyDashboardRules(CCamera& camera, ViewSettings& settings, bool dashboard) {

@@ -9,7 +9,6 @@
 #include "core/ScriptedInteraction.h"
 #include "demo/VanModel.h"
 #include "export/GltfExport.h"
-#include "export/PictureStore.h"
 #include "load/ObjectList.h"
 
 namespace {
@@ -29,12 +28,12 @@ class DemoExport : public ::testing::TestWithParam<DemoCase> {
 TEST_P(DemoExport, ClientsReadWhatTheViewShows) {
   const std::string archive = dir_.File("van.ar");
   WriteZipFile(archive, DemoVanEntries());
-  PictureStore store;
-  const C3DModel model = LoadDemo(archive, GetParam().choice, store);
+  CLoadedSlot vehicle(0);
+  LoadDemo(archive, GetParam().choice, vehicle);
+  const C3DModel& model = vehicle.Model;
   ASSERT_GT(model.Meshes.Count(), 0);
-  std::vector<uint8_t> checked;
-  for (const CMesh& mesh : model.Meshes) checked.push_back(IsCheckedInitially(mesh.Name));
-  const MaterialPictures pictures = store.Pictures(0, model.Materials.Count());
+  const MeshFlags checked = InitialChecks(model);
+  const MaterialPictures& pictures = vehicle.Pictures();
   ASSERT_TRUE(
       std::any_of(pictures.begin(), pictures.end(), [](const auto& p) { return p.has_value(); }));
 

@@ -16,7 +16,7 @@ struct MethodCase {
   std::string method;
   std::map<std::string, std::string> methodByName;
   bool placedAndTextured;  // the transform and texture entries were read
-  std::vector<std::string> messages;
+  std::string failure;  // why nothing loaded; empty when it loaded
   friend std::ostream& operator<<(std::ostream& out, const MethodCase& c) { return out << c.label; }
 };
 
@@ -38,9 +38,11 @@ TEST_P(CompressionMethod, LoadsWhatItCanInflate) {
   ScriptedInteraction ui;
   RecordingStore store;
   const LoadResult result = LoadModel(archive, model, 0, {}, ui, store);
-  EXPECT_EQ(ui.Messages, GetParam().messages);
-  if (!GetParam().messages.empty()) {
+  EXPECT_TRUE(ui.Messages.empty());
+  if (!GetParam().failure.empty()) {
     EXPECT_FALSE(result.Loaded);
+    EXPECT_EQ(result.Failure.Kind, LoadFailureKind::UnreadableGeometry);
+    EXPECT_EQ(result.Failure.Text, GetParam().failure);
     return;
   }
   ASSERT_TRUE(result.Loaded);
@@ -59,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"Stored", "ZIP_STORED", {}, true, {}},
         MethodCase{"Deflated", "ZIP_DEFLATED", {}, true, {}},
         MethodCase{"Bzip2", "ZIP_BZIP2", {}, true, {}},
-        MethodCase{"Lzma", "ZIP_LZMA", {}, false, {kLzmaGeometry}},
-        // Only geometry earns a message: other entries stay damaged.
+        MethodCase{"Lzma", "ZIP_LZMA", {}, false, kLzmaGeometry},
+        // Only geometry fails the load: other entries stay damaged.
         MethodCase{
             "LzmaBesideTheGeometry", "ZIP_LZMA", {{"geometry/van.pkg", "ZIP_BZIP2"}}, false, {}}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -105,7 +105,9 @@ TEST_F(LoadSequence, ARefusedFileChangesNothing) {
   WriteBytesFile(dir_.File("dave.ar"), bytes);
 
   EXPECT_EQ(LoadFile(dir_.File("dave.ar"), model_), 0);
-  EXPECT_EQ(ui_.Messages, std::vector<std::string>{"This file cannot be opened"});
+  EXPECT_EQ(result_.Failure.Kind, LoadFailureKind::Refused);
+  EXPECT_EQ(result_.Failure.Text, "This file cannot be opened");
+  EXPECT_TRUE(ui_.Messages.empty());  // the caller shows it
   EXPECT_EQ(model_.Meshes.Count(), 1);
   EXPECT_FALSE(result_.Loaded);  // the caller keeps its paintjob and view
   EXPECT_EQ(busy_.Starts, 1);    // only the first load
@@ -114,7 +116,9 @@ TEST_F(LoadSequence, ARefusedFileChangesNothing) {
 TEST_F(LoadSequence, AnArchiveWithoutGeometryKeepsThePreviousModel) {
   Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
   EXPECT_EQ(Load({{"texture/body.tex", BytesOf("texels")}}), 0);
-  EXPECT_EQ(ui_.Messages, std::vector<std::string>{"No PKG in archive"});
+  EXPECT_EQ(result_.Failure.Kind, LoadFailureKind::NoGeometry);
+  EXPECT_EQ(result_.Failure.Text, "No PKG in archive");
+  EXPECT_TRUE(ui_.Messages.empty());
   EXPECT_EQ(model_.Meshes.Count(), 1);
   EXPECT_FALSE(busy_.Busy);
   EXPECT_FALSE(result_.Loaded);
@@ -125,6 +129,8 @@ TEST_F(LoadSequence, GeometryThatIsNotPkg3GivesAnEmptyModelWithoutMessage) {
   Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
   EXPECT_EQ(Load({{"geometry/van.pkg", BytesOf("not a package")}}), 0);
   EXPECT_TRUE(ui_.Messages.empty());
+  EXPECT_TRUE(result_.Loaded);
+  EXPECT_FALSE(result_.Failure);
   EXPECT_EQ(model_.Meshes.Count(), 0);
 }
 
@@ -161,11 +167,17 @@ TEST_F(LoadSequence, ADashboardIsPlacedFromItsParametersWithoutDepthTest) {
   EXPECT_FALSE(result_.Dashboard);
 }
 
-TEST_F(LoadSequence, AnErrorEndsTheLoadWithBusyCleared) {
+TEST_F(LoadSequence, AnErrorEndsTheLoadAsAFailureWithBusyCleared) {
   CPKG pkg;
   AddShaders(pkg, 1, 1, {"body"});
   AddStrip(AddSection(AddGeometry(pkg, "BODY_H"), -1), QuadVertices(), {0, 1, 2});
-  EXPECT_THROW(Load({{"geometry/van.pkg", PkgBytes(pkg)}}), KarveloError);
+  EXPECT_EQ(Load({{"geometry/van.pkg", PkgBytes(pkg)}}), 0);
+  EXPECT_FALSE(result_.Loaded);
+  EXPECT_EQ(result_.Failure.Kind, LoadFailureKind::Error);
+  EXPECT_EQ(result_.Failure.Text,
+            "Cannot load geometry/van.pkg: Geometry block \"BODY_H\" refers to shader -1, which "
+            "does not exist.");
+  EXPECT_TRUE(ui_.Messages.empty());
   EXPECT_FALSE(busy_.Busy);
   EXPECT_EQ(busy_.Ends, 1);
 }

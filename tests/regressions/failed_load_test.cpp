@@ -13,20 +13,20 @@ namespace {
 
 class FailedLoad : public testing::Test {
  protected:
-  int Load(const std::vector<ZipEntrySpec>& entries) {
+  LoadResult LoadArchive(const std::vector<ZipEntrySpec>& entries) {
     TMyZIP archive;
     archive.OpenBytes(std::make_shared<const std::vector<uint8_t>>(WriteZip(entries)));
-    return LoadModel(archive, model_, 0, request_, ui_, store_).Polygons;
+    return LoadModel(archive, model_, 0, request_, ui_, store_);
   }
+  int Load(const std::vector<ZipEntrySpec>& entries) { return LoadArchive(entries).Polygons; }
 
   // The load fails with exactly this message, and busy has ended.
   void ExpectFailure(const std::vector<ZipEntrySpec>& entries, const std::string& message) {
-    try {
-      Load(entries);
-      ADD_FAILURE() << "no error";
-    } catch (const KarveloError& error) {
-      EXPECT_EQ(std::string(error.what()), message);
-    }
+    const LoadResult result = LoadArchive(entries);
+    EXPECT_EQ(result.Failure.Kind, LoadFailureKind::Error);
+    EXPECT_EQ(result.Failure.Text, message);
+    EXPECT_FALSE(result.Loaded);
+    EXPECT_EQ(result.Polygons, 0);
     EXPECT_FALSE(busy_.Busy);
   }
 

@@ -14,7 +14,7 @@ namespace {
 class SizeStore : public TextureStore {
  public:
   std::vector<int> Indices;
-  void Upload(int, int index, const CImage&) override { Indices.push_back(index); }
+  void Upload(int, int index, CImage) override { Indices.push_back(index); }
   void ClearSlot(int) override {}
 };
 

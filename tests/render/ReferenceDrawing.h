@@ -6,10 +6,10 @@
 #include "render/Opengl.h"
 #include "render/ScenePainter.h"
 
-void ReferenceDrawModel(COpenGL& renderer, const C3DModel& model, int slot, const MeshFlags* visible,
+void ReferenceDrawModel(COpenGL& renderer, const CLoadedSlot& slot, const MeshFlags* visible,
                         const MeshFlags* selected);
 
 // A frame as PaintScene draws it, through the reference drawing.
-void ReferencePaintScene(COpenGL& renderer, const C3DModel& vehicle, const C3DModel& background,
+void ReferencePaintScene(COpenGL& renderer, const CLoadedSlot& vehicle, const CLoadedSlot& background,
                          const ViewSettings& settings, const MeshFlags& visible,
                          const MeshFlags& selected);

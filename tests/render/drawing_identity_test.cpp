@@ -41,16 +41,14 @@ class DrawingIdentity : public ::testing::Test {
     if (!view_) GTEST_SKIP() << "no EGL display on this machine";
   }
 
-  // As the window loads: textures go into the renderer's store.
-  void Load(C3DModel& model, int slot, const Scene& scene) {
-    const LoadResult loaded =
-        LoadDemo(archive_, {scene.row, scene.trailer, scene.paintjob}, model, renderer_, slot);
+  // As the window loads.
+  void Load(CLoadedSlot& slot, const Scene& scene) {
+    const LoadResult loaded = LoadDemo(archive_, {scene.row, scene.trailer, scene.paintjob}, slot);
     ApplyDashboardRules(renderer_, settings_, loaded.Dashboard);
-    renderer_.ModelLoaded(slot);
   }
 
   // Both drawings of one frame, with identical state before each.
-  void ExpectSamePixels(const C3DModel& vehicle, const C3DModel& background,
+  void ExpectSamePixels(const CLoadedSlot& vehicle, const CLoadedSlot& background,
                         const ViewSettings& settings, const MeshFlags& visible,
                         const MeshFlags& selected) {
     ReferencePaintScene(renderer_, vehicle, background, settings, visible, selected);
@@ -82,15 +80,14 @@ class DemoVanIdentity : public DrawingIdentity, public ::testing::WithParamInter
 TEST_P(DemoVanIdentity, MatchesThePerTriangleDrawing) {
   const Scene& scene = GetParam();
   WriteZipFile(archive_, DemoVanEntries());
-  C3DModel background;
+  CLoadedSlot background(1);
   if (scene.background) {
-    Load(background, 1, Scene{.name = "background", .trailer = true});
-    background.Translate(-4, 0, -6);
+    Load(background, Scene{.name = "background", .trailer = true});
+    background.Model.Translate(-4, 0, -6);
   }
-  C3DModel vehicle;
-  Load(vehicle, 0, scene);
-  MeshFlags visible;
-  for (const CMesh& mesh : vehicle.Meshes) visible.push_back(IsCheckedInitially(mesh.Name));
+  CLoadedSlot vehicle(0);
+  Load(vehicle, scene);
+  const MeshFlags visible = InitialChecks(vehicle.Model);
   MeshFlags selected(visible.size(), 0);
   if (scene.selectFirst) selected[0] = 1;
   settings_.Light = scene.light;
@@ -111,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A rippled sheet of 115,200 triangles in bands of eight materials with
 // textures, every 97th face without material and every 1001st pointing
 // outside its mesh.
-C3DModel LargeModel(COpenGL& renderer) {
+void LargeModel(CLoadedSlot& slot) {
   constexpr int kCells = 240;
   constexpr int kRowsPerMesh = 30;
-  C3DModel model;
+  C3DModel& model = slot.Model;
   for (int m = 0; m < 8; ++m) {
     CMaterial& material = model.Materials.Emplace();
     material.Colour1 = {1.0f - 0.1f * m, 0.5f + 0.05f * m, 0.3f + 0.08f * m, 1.0f};
@@ -123,7 +120,7 @@ C3DModel LargeModel(COpenGL& renderer) {
       const uint8_t shade = ((p + p / 8) % 2) ? 255 : static_cast<uint8_t>(30 * m);
       picture.Pixels.insert(picture.Pixels.end(), {shade, static_cast<uint8_t>(255 - shade), 128, 255});
     }
-    renderer.Upload(0, m, picture);
+    slot.Upload(0, m, picture);
   }
   const auto point = [](int i, int j) {
     const float x = (static_cast<float>(i) / kCells - 0.5f) * 5.0f;
@@ -149,11 +146,13 @@ C3DModel LargeModel(COpenGL& renderer) {
       }
     }
   }
-  return model;
+  slot.ModelChanged();
 }
 
 TEST_F(DrawingIdentity, LargeModelMatchesThePerTriangleDrawing) {
-  const C3DModel model = LargeModel(renderer_);
+  CLoadedSlot vehicle(0);
+  LargeModel(vehicle);
+  const C3DModel& model = vehicle.Model;
   renderer_.CamZ = -7.0f;
   renderer_.RotY = 0.0f;
   renderer_.RotX = 30.0f;
@@ -162,7 +161,7 @@ TEST_F(DrawingIdentity, LargeModelMatchesThePerTriangleDrawing) {
   selected[2] = 1;
   for (const bool light : {true, false}) {
     SCOPED_TRACE(light ? "light on" : "light off");
-    ExpectSamePixels(model, C3DModel(), ViewSettings{.Light = light}, visible, selected);
+    ExpectSamePixels(vehicle, CLoadedSlot(1), ViewSettings{.Light = light}, visible, selected);
   }
 }
 

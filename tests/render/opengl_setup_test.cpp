@@ -59,7 +59,8 @@ TEST_F(OpenglSetup, FirstFrameShowsTheResetCameraOnTheClearColour) {
   // A small cube at the origin, lit as at start-up.
   C3DModel vehicle;
   AddCube(vehicle.Meshes.Emplace("CUBE"), {0, 0, 0}, 0.1f, -1);
-  const CImage frame = Paint(vehicle, empty, {});
+  Show(std::move(vehicle));
+  const CImage frame = Paint({});
 
   // The origin lies at eye (0.3, -0.4, -7): 2.414 * 0.3 / 7 and 2.414 * 0.4 / 7
   // of the half view right of and below the centre, about pixel (110, 114).
@@ -110,8 +111,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OpenglResize,
                                            // A panel of no height draws as one pixel high.
                                            ResizeCase{640, 0, 640.0}));
 
-// Material 0 of slot 0 starts red; then one upload is tried, and the quad
-// shows whether it replaced the picture.
+// A mesh's placement as one matrix is what the GL makes of the placement's
+// steps: translate, turn about the axis, scale uniformly, then horizontally.
+TEST_F(OpenglSetup, PlacementMatrixIsTheGlsOwnComposition) {
+  const std::array<float, 3> axes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const CTransformation t : {CTransformation{}, CTransformation{{1, -2, 3}, 1.5f, 0.5f, 37, kAxisX},
+                                  CTransformation{{0, 4, 0}, 2, 1, -123.5f, kAxisY},
+                                  CTransformation{{-7, 0, 2}, 1, 3, 270, kAxisZ},
+                                  CTransformation{{1, 1, 1}, 1, 1, 45, 0}}) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(t.Translation[0], t.Translation[1], t.Translation[2]);
+    if (t.Axis >= kAxisX && t.Axis <= kAxisZ) {
+      const auto& axis = axes[t.Axis];
+      glRotatef(t.Angle, axis[0], axis[1], axis[2]);
+    }
+    glScalef(t.Scale, t.Scale, t.Scale);
+    glScalef(t.HorizontalScale, 1.0f, t.HorizontalScale);
+    GLfloat expected[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, expected);
+    const Matrix4 matrix = PlacementMatrix(t);
+    for (size_t k = 0; k < 16; ++k)
+      EXPECT_NEAR(matrix[k], expected[k], 1e-6f) << "axis " << t.Axis << ", element " << k;
+  }
+}
+
+// Material 0 of the vehicle starts red; then one upload is tried, and the
+// quad shows whether it replaced the picture.
 struct UploadCase {
   const char* what;
   int slot, index;
@@ -126,11 +152,11 @@ TEST_P(OpenglUpload, ReplacesOnlyPicturesTheStoreCanTake) {
   const UploadCase& c = GetParam();
   LookFromFront();
   LightOff();
-  const C3DModel vehicle = QuadModel({{-1, -1, 1, 1}});
-  renderer.Upload(0, 0, SolidImage(4, 4, kRed));
-  renderer.Upload(c.slot, c.index, c.image);
-  const CImage frame = Paint(vehicle, empty, {});
-  EXPECT_TRUE(ShowsAt(frame, 0, 0, c.shown));
+  Show(QuadModel({{-1, -1, 1, 1}}));
+  vehicleSlot.Upload(0, 0, SolidImage(4, 4, kRed));
+  ASSERT_TRUE(ShowsAt(Paint({}), 0, 0, kRed));
+  vehicleSlot.Upload(c.slot, c.index, c.image);
+  EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, c.shown));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -155,46 +181,24 @@ INSTANTIATE_TEST_SUITE_P(
         UploadCase{"taller than GL allows", 0, 0, SolidImage(1, 1u << 20, kBlue), kRed},
         UploadCase{"short pixel buffer", 0, 0, ShortImage(), kRed}));
 
-// The window exports the pictures it reads back from GL: exactly what was
-// uploaded, and nothing where no picture is.
-TEST_F(OpenglSetup, ReadTextureGivesBackTheUploadedPicture) {
-  CImage picture{3, 5, {}};
-  for (uint8_t i = 0; i < 15; ++i)
-    picture.Pixels.insert(picture.Pixels.end(),
-                          {i, static_cast<uint8_t>(200 - i), 7, static_cast<uint8_t>(i * 17)});
-  renderer.Upload(1, 7, picture);
-
-  const std::optional<CImage> read = renderer.ReadTexture(1, 7);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(read->Width, 3u);
-  EXPECT_EQ(read->Height, 5u);
-  EXPECT_EQ(read->Pixels, picture.Pixels);
-  for (const auto& [slot, index] : {std::pair{0, 7}, {1, 6}, {4, 0}, {-1, 0}, {1, 500}})
-    EXPECT_FALSE(renderer.ReadTexture(slot, index)) << slot << ", " << index;
-  renderer.ClearSlot(1);
-  EXPECT_FALSE(renderer.ReadTexture(1, 7));
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
 // A vehicle and a background quad side by side, each slot with its own
 // picture; emptying one slot leaves its quad in the material's white.
-TEST_F(OpenglSetup, ClearSlotEmptiesThatSlotOnly) {
+TEST_F(OpenglSetup, EmptyingASlotsPicturesLeavesTheOtherSlot) {
   LookFromFront();
   LightOff();
-  const C3DModel vehicle = QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}});
-  const C3DModel background = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}});
-  renderer.Upload(0, 0, SolidImage(4, 4, kRed));
-  renderer.Upload(1, 0, SolidImage(4, 4, kBlue));
+  Show(QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}}), QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}}));
+  vehicleSlot.Upload(0, 0, SolidImage(4, 4, kRed));
+  backgroundSlot.Upload(1, 0, SolidImage(4, 4, kBlue));
+  ASSERT_TRUE(ShowsAt(Paint({}), -0.5f, 0, kBlue));
 
-  renderer.ClearSlot(1);
-  renderer.ClearSlot(4);
-  renderer.ClearSlot(-1);
-  const CImage cleared = Paint(vehicle, background, {});
+  backgroundSlot.ClearSlot(1);
+  vehicleSlot.ClearSlot(1);  // another slot's: ignored
+  const CImage cleared = Paint({});
   EXPECT_TRUE(ShowsAt(cleared, 0.5f, 0, kRed));
   EXPECT_TRUE(ShowsAt(cleared, -0.5f, 0, kWhite));
 
-  renderer.Upload(1, 0, SolidImage(4, 4, kBlue));
-  EXPECT_TRUE(ShowsAt(Paint(vehicle, background, {}), -0.5f, 0, kBlue));
+  backgroundSlot.Upload(1, 0, SolidImage(4, 4, kBlue));
+  EXPECT_TRUE(ShowsAt(Paint({}), -0.5f, 0, kBlue));
   std::set<uint32_t> names;
   for (const auto& slot : renderer.Textures) names.insert(slot.begin(), slot.end());
   EXPECT_EQ(names.size(), 2000u);

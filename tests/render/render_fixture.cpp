@@ -114,14 +114,20 @@ void RenderTest::LookFromFront() {
   renderer.CamZ = static_cast<float>(-1.0 / std::tan(std::numbers::pi / 8.0));
 }
 
-CImage RenderTest::Paint(const C3DModel& vehicle, const C3DModel& background,
-                         const FrameOptions& options, const MeshFlags& visible,
+void RenderTest::Show(C3DModel vehicle, C3DModel background) {
+  vehicleSlot.Model = std::move(vehicle);
+  vehicleSlot.ModelChanged();
+  backgroundSlot.Model = std::move(background);
+  backgroundSlot.ModelChanged();
+}
+
+CImage RenderTest::Paint(const FrameOptions& options, const MeshFlags& visible,
                          const MeshFlags& selected) {
   ViewSettings frame = settings;
   frame.Light = options.Light.value_or(settings.Light);
   frame.ShowAxis = options.ShowAxis && options.Light.has_value();
   frame.Solid = options.Solid;
-  return view->Paint(vehicle, background, frame, visible, selected);
+  return view->Paint(vehicleSlot, backgroundSlot, frame, visible, selected);
 }
 
 void RenderTest::LightOff() {

@@ -74,9 +74,12 @@ class RenderTest : public ::testing::Test {
     return ColourNear(frame, ColumnOf(x), RowOf(y), expected);
   }
 
-  // Paints one frame with the settings and the options, and reads it back.
-  CImage Paint(const C3DModel& vehicle, const C3DModel& background, const FrameOptions& options,
-               const MeshFlags& visible = {}, const MeshFlags& selected = {});
+  // Puts the models into the slots, as a load does.
+  void Show(C3DModel vehicle, C3DModel background = C3DModel());
+  // Paints one frame of the slots with the settings and the options, and
+  // reads it back.
+  CImage Paint(const FrameOptions& options, const MeshFlags& visible = {},
+               const MeshFlags& selected = {});
   // Also applied at once, for tests that draw without Paint.
   void LightOff();
 
@@ -86,5 +89,6 @@ class RenderTest : public ::testing::Test {
   COpenGL& renderer = view ? view->Renderer : unused;
   // What the frames apply.
   ViewSettings settings;
-  C3DModel empty;
+  CLoadedSlot vehicleSlot{0};
+  CLoadedSlot backgroundSlot{1};
 };

@@ -19,9 +19,10 @@ TEST_F(SceneDrawing, TexturedQuadShowsItsTopRowAtTheTop) {
   CImage picture = SolidImage(2, 2, kRed);  // top row red, green; bottom row blue, white
   const uint8_t rows[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   picture.Pixels.assign(std::begin(rows), std::end(rows));
-  renderer.Upload(0, 0, picture);
+  Show(QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}}));
+  vehicleSlot.Upload(0, 0, picture);
 
-  const CImage frame = Paint(QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}}), empty, {});
+  const CImage frame = Paint({});
   EXPECT_TRUE(ShowsAt(frame, -0.25f, 0.25f, kRed));
   EXPECT_TRUE(ShowsAt(frame, 0.25f, 0.25f, kGreen));
   EXPECT_TRUE(ShowsAt(frame, -0.25f, -0.25f, kBlue));
@@ -43,8 +44,8 @@ TEST_P(SceneObjectList, HidesUncheckedAndHighlightsSelectedObjects) {
   const ListCase& c = GetParam();
   LookFromFront();
   LightOff();
-  const C3DModel vehicle = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}});
-  const CImage frame = Paint(vehicle, empty, {}, c.visible, c.selected);
+  Show(QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}}));
+  const CImage frame = Paint({}, c.visible, c.selected);
   EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, c.left));
   EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, c.right));
 }
@@ -62,9 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SceneDrawing, HighlightDoesNotShowWithTheLightOn) {
   LookFromFront();
-  const C3DModel vehicle = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}});
-  const CImage plain = Paint(vehicle, empty, {}, {1, 1}, {0, 0});
-  const CImage selected = Paint(vehicle, empty, {}, {1, 1}, {1, 1});
+  Show(QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}}));
+  const CImage plain = Paint({}, {1, 1}, {0, 0});
+  const CImage selected = Paint({}, {1, 1}, {1, 1});
   EXPECT_FALSE(ShowsAt(plain, 0.5f, 0, kClearGreen)) << "the object is drawn";
   EXPECT_EQ(plain.Pixels, selected.Pixels);
 }
@@ -83,7 +84,7 @@ TEST_P(SceneAxis, IsDrawnOnlyWithTheLightOffAndTheBoxChecked) {
   const AxisCase& c = GetParam();
   ResetView(renderer);
   ApplyViewSettings(renderer, {.Light = c.light});
-  const CImage frame = Paint(empty, empty, {.Light = c.light, .ShowAxis = c.showAxis});
+  const CImage frame = Paint({.Light = c.light, .ShowAxis = c.showAxis});
   if (c.drawn) {
     EXPECT_GT(CountColour(frame, kRed), 20);
     EXPECT_GT(CountColour(frame, kWhite), 100) << "the cube";
@@ -103,7 +104,8 @@ TEST_F(SceneDrawing, AxisMarksTheCentreOfRotationNotTheShiftedModels) {
   LookFromFront();
   LightOff();
   renderer.AxisX = 0.5f;
-  const CImage frame = Paint(QuadModel({{-0.1f, -0.2f, 0.1f, -0.1f}}), empty, {.Light = false});
+  Show(QuadModel({{-0.1f, -0.2f, 0.1f, -0.1f}}));
+  const CImage frame = Paint({.Light = false});
   EXPECT_TRUE(ShowsAt(frame, 0.5f, -0.15f, kWhite)) << "the model moved with the offset";
   EXPECT_TRUE(ShowsAt(frame, 0.0f, -0.15f, kClearGreen));
   // The x axis runs along the boundary of two rows.
@@ -116,16 +118,15 @@ TEST_F(SceneDrawing, AxisMarksTheCentreOfRotationNotTheShiftedModels) {
 TEST_F(SceneDrawing, SolidBackgroundHidesTheBackgroundModelOnly) {
   LookFromFront();
   LightOff();
+  Show(QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}}), QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}}));
   // Each slot has its own pictures.
-  renderer.Upload(0, 0, SolidImage(1, 1, kBlue));
-  renderer.Upload(1, 0, SolidImage(1, 1, kYellow));
-  const C3DModel vehicle = QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}});
-  const C3DModel background = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}});
+  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kBlue));
+  backgroundSlot.Upload(1, 0, SolidImage(1, 1, kYellow));
 
-  const CImage open = Paint(vehicle, background, {});
+  const CImage open = Paint({});
   EXPECT_TRUE(ShowsAt(open, -0.5f, 0, kYellow));
   EXPECT_TRUE(ShowsAt(open, 0.5f, 0, kBlue));
-  const CImage solid = Paint(vehicle, background, {.Solid = true});
+  const CImage solid = Paint({.Solid = true});
   EXPECT_TRUE(ShowsAt(solid, -0.5f, 0, kClearGreen));
   EXPECT_TRUE(ShowsAt(solid, 0.5f, 0, kBlue));
 }
@@ -155,7 +156,8 @@ TEST_P(SceneMeshPlacement, ScalesHorizontallyThenUniformlyThenTurnsThenMoves) {
   LightOff();
   C3DModel vehicle = QuadModel({{0, -0.05f, 0.5f, 0.05f}});
   vehicle.Meshes[0].Transformation = c.placement;
-  const CImage frame = Paint(vehicle, empty, {});
+  Show(std::move(vehicle));
+  const CImage frame = Paint({});
   for (const Probe& probe : {c.first, c.second}) {
     EXPECT_TRUE(ShowsAt(frame, probe.x, probe.y, probe.colour));
   }
@@ -225,7 +227,8 @@ TEST_P(SceneCamera, PlacesTheModels) {
   LookFromFront();
   LightOff();
   c.set(renderer);
-  const CImage frame = Paint(QuadModel({{0, -0.05f, 0.5f, 0.05f}}), empty, {});
+  Show(QuadModel({{0, -0.05f, 0.5f, 0.05f}}));
+  const CImage frame = Paint({});
   for (const Probe& probe : {c.first, c.second}) {
     EXPECT_TRUE(ShowsAt(frame, probe.x, probe.y, probe.colour));
   }
@@ -267,7 +270,8 @@ TEST_F(SceneDrawing, CameraTurnsAboutYBeforeX) {
   vehicle.Meshes[0].Transformation = Placement({0, 0, 0}, 1, 1, -90, kAxisX);
   renderer.RotY = 90;  // points it away from the viewer
   renderer.RotX = 90;  // then raises it, facing the viewer
-  const CImage frame = Paint(vehicle, empty, {});
+  Show(std::move(vehicle));
+  const CImage frame = Paint({});
   EXPECT_TRUE(ShowsAt(frame, 0, 0.4f, kBar));
   EXPECT_TRUE(ShowsAt(frame, 0.4f, 0, kNone));
 }
@@ -275,30 +279,38 @@ TEST_F(SceneDrawing, CameraTurnsAboutYBeforeX) {
 // Mesh BODY_H has five vertices; one face points at `index`.
 class SceneOutsideIndex : public RenderTest, public ::testing::WithParamInterface<int> {};
 
+// A quad whose mesh BODY_H has a fifth vertex and a face pointing at `index`.
+C3DModel WithOutsideIndex(int index) {
+  C3DModel model = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
+  CMesh& mesh = model.Meshes[0];
+  mesh.SetName("BODY_H");
+  mesh.Vertices.Emplace();
+  mesh.Faces.Emplace(CFace{{0, 1, index}, 0});
+  return model;
+}
+
 TEST_P(SceneOutsideIndex, IsReportedOncePerLoadAndSkipped) {
   const int index = GetParam();
   LookFromFront();
   LightOff();
-  C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
-  CMesh& mesh = vehicle.Meshes[0];
-  mesh.SetName("BODY_H");
-  mesh.Vertices.Emplace();
-  mesh.Faces.Emplace(CFace{{0, 1, index}, 0});
+  Show(WithOutsideIndex(index));
   const std::string message =
       "Object:BODY_H vertex index of bound " + std::to_string(index) + " of 5";
 
   CImage frame;
   for (int repaint = 0; repaint < 3; ++repaint) {
-    ASSERT_NO_THROW(frame = Paint(vehicle, empty, {}));
+    ASSERT_NO_THROW(frame = Paint({}));
   }
   EXPECT_EQ(ui.Messages, std::vector<std::string>{message});
   EXPECT_TRUE(ShowsAt(frame, 0, 0, kWhite)) << "the other faces are drawn";
 
+  // New pictures are no new load.
+  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kWhite));
+  ASSERT_NO_THROW(Paint({}));
+  EXPECT_EQ(ui.Messages.size(), 1u);
   // The background reports on its own; a new load reports again.
-  ASSERT_NO_THROW(Paint(vehicle, vehicle, {}));
-  EXPECT_EQ(ui.Messages.size(), 2u);
-  renderer.ModelLoaded(0);
-  ASSERT_NO_THROW(Paint(vehicle, vehicle, {}));
+  Show(WithOutsideIndex(index), WithOutsideIndex(index));
+  ASSERT_NO_THROW(Paint({}));
   EXPECT_EQ(ui.Messages, (std::vector<std::string>{message, message, message}));
 }
 
@@ -324,10 +336,11 @@ TEST_P(SceneMaterial, BindsTheStoreEntryOfItsIndex) {
   C3DModel vehicle = QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}}, 501);
   AddQuad(vehicle.Meshes[0], 0.1f, -0.4f, 0.9f, 0.4f, c.material);
   for (CMaterial& material : vehicle.Materials) material.Colour1 = {1, 1, 0, 1};
-  renderer.Upload(0, 0, SolidImage(2, 2, kRed));
-  renderer.Upload(0, 2, SolidImage(2, 2, {0, 255, 255}));
+  Show(std::move(vehicle));
+  vehicleSlot.Upload(0, 0, SolidImage(2, 2, kRed));
+  vehicleSlot.Upload(0, 2, SolidImage(2, 2, {0, 255, 255}));
 
-  const CImage frame = Paint(vehicle, empty, {});
+  const CImage frame = Paint({});
   EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kRed));
   EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, c.right));
 }
@@ -346,21 +359,53 @@ TEST_F(SceneDrawing, UntexturedDrawingIgnoresMaterialColours) {
   LightOff();
   C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
   vehicle.Materials[0].Colour1 = {0, 0, 1, 1};
+  Show(std::move(vehicle));
   renderer.BeginFrame(false);
-  renderer.DrawModel(vehicle, 0, HighlightColour, nullptr, nullptr, false);
+  renderer.DrawModel(vehicleSlot, HighlightColour, nullptr, nullptr, false);
   EXPECT_TRUE(ShowsAt(view->Context.ReadPixels(), 0, 0, kWhite));
   renderer.BeginFrame(false);
-  renderer.DrawModel(vehicle, 0, HighlightColour, nullptr, nullptr, true);
+  renderer.DrawModel(vehicleSlot, HighlightColour, nullptr, nullptr, true);
   EXPECT_TRUE(ShowsAt(view->Context.ReadPixels(), 0, 0, kBlue));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "texturing ends with the model";
 }
 
 TEST_F(SceneDrawing, ASlotOutsideTheStoreEndsTheFrame) {
-  const C3DModel vehicle = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
+  CLoadedSlot outside(4);
+  outside.Model = QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}});
+  Show(QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}}));
   renderer.BeginFrame(false);
-  EXPECT_THROW(renderer.DrawModel(vehicle, 4, HighlightColour, nullptr, nullptr, true),
+  EXPECT_THROW(renderer.DrawModel(outside, HighlightColour, nullptr, nullptr, true),
                ListIndexError);
-  EXPECT_THROW(renderer.DrawMesh(vehicle, 1, 0, HighlightColour, nullptr, true), ListIndexError);
+  EXPECT_THROW(renderer.DrawMesh(vehicleSlot, 1, HighlightColour, nullptr, true), ListIndexError);
+}
+
+// A new model in the slot is drawn, never the geometry the slot held before,
+// wherever the new one happens to be stored.
+TEST_F(SceneDrawing, EveryLoadIsDrawnFromItsOwnGeometry) {
+  LookFromFront();
+  LightOff();
+  for (int load = 0; load < 4; ++load) {
+    const float left = load % 2 ? 0.1f : -0.9f;
+    Show(QuadModel({{left, -0.4f, left + 0.8f, 0.4f}}));
+    const CImage frame = Paint({});
+    EXPECT_TRUE(ShowsAt(frame, left + 0.4f, 0, kWhite)) << "load " << load;
+    EXPECT_TRUE(ShowsAt(frame, -left - 0.4f, 0, kClearGreen)) << "load " << load;
+  }
+  vehicleSlot.Clear();
+  EXPECT_EQ(CountColour(Paint({}), kClearGreen), kViewSize * kViewSize);
+}
+
+// Pictures go to the GL when they change, not only with a load.
+TEST_F(SceneDrawing, NewPicturesShowWithoutANewLoad) {
+  LookFromFront();
+  LightOff();
+  Show(QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}}));
+  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kBlue));
+  EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kBlue));
+  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kYellow));
+  EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kYellow));
+  vehicleSlot.ClearSlot(0);
+  EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kWhite));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
-// A vehicle archive loaded as the window loads it: the answers to its
-// questions given in advance, the pictures into a store.
+// A vehicle archive loaded as the window loads it, with the answers to its
+// questions given in advance.
 
 #include <string>
 
 #include "core/ScriptedInteraction.h"
-#include "load/LoadSequence.h"
+#include "load/LoadedSlot.h"
 
 struct DemoChoice {
   std::string Row = "geometry/van.pkg";  // as "Select model" lists it
@@ -30,17 +30,10 @@ class DemoAnswers : public ScriptedInteraction {
   std::string row_;
 };
 
-// Loads the archive into the slot, its textures into `store`.
-inline LoadResult LoadDemo(const std::string& archive, const DemoChoice& choice, C3DModel& model,
-                           TextureStore& store, int slot = 0) {
+// Loads the archive into the slot.
+inline LoadResult LoadDemo(const std::string& archive, const DemoChoice& choice, CLoadedSlot& slot) {
   TMyZIP opened;
   opened.Open(archive);
   DemoAnswers answers(choice);
-  return LoadModel(opened, model, slot, {}, answers, store);
-}
-
-inline C3DModel LoadDemo(const std::string& archive, const DemoChoice& choice, TextureStore& store) {
-  C3DModel model;
-  LoadDemo(archive, choice, model, store);
-  return model;
+  return LoadIntoSlot(opened, slot, {}, answers);
 }

@@ -31,8 +31,8 @@ class RecordingStore : public TextureStore {
     CImage image;
   };
   std::vector<Entry> Uploads;
-  void Upload(int slot, int index, const CImage& image) override {
-    Uploads.push_back({slot, index, image});
+  void Upload(int slot, int index, CImage image) override {
+    Uploads.push_back({slot, index, std::move(image)});
   }
   void ClearSlot(int) override {}
 };

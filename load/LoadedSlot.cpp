@@ -1,0 +1,60 @@
+#include "load/LoadedSlot.h"
+
+#include <atomic>
+
+namespace {
+
+uint64_t NextGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+}  // namespace
+
+void CLoadedSlot::Clear() {
+  Model.ClearMaterials();
+  Model.ClearMeshes();
+  ModelChanged();
+  EmptyPictures();
+}
+
+void CLoadedSlot::ModelChanged() {
+  modelGeneration_ = NextGeneration();
+  generation_ = modelGeneration_;
+}
+
+void CLoadedSlot::Upload(int slot, int index, CImage image) {
+  if (slot != index_ || index < 0 || index >= kTexturesPerSlot || !PictureUsable(image)) return;
+  const auto at = static_cast<size_t>(index);
+  if (pictures_.size() <= at) {
+    pictures_.resize(at + 1);
+    pictureSet_.resize(at + 1);
+  }
+  pictures_[at] = std::move(image);
+  PicturesChanged();
+  pictureSet_[at] = generation_;
+}
+
+void CLoadedSlot::ClearSlot(int slot) {
+  if (slot == index_) EmptyPictures();
+}
+
+void CLoadedSlot::EmptyPictures() {
+  pictures_.clear();
+  pictureSet_.clear();
+  PicturesChanged();
+  picturesEmptied_ = generation_;
+}
+
+void CLoadedSlot::PicturesChanged() { generation_ = NextGeneration(); }
+
+LoadResult LoadIntoSlot(const TMyZIP& archive, CLoadedSlot& slot, const LoadRequest& request,
+                        UserInteraction& ui, const SlotLoad& load) {
+  struct ChangedOnExit {
+    CLoadedSlot& slot;
+    ~ChangedOnExit() { slot.ModelChanged(); }
+  } changed{slot};
+  LoadResult result = load(archive, slot.Model, slot.Index(), request, ui, slot);
+  if (result.Loaded || result.Failure.Kind == LoadFailureKind::Error) slot.Result = result;
+  return result;
+}
