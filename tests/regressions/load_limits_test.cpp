@@ -13,7 +13,7 @@
 namespace {
 
 constexpr LoadLimits kSmallEntries{.MaxEntrySize = 4096};
-constexpr size_t kPaddedSize = 2 * 4096;
+constexpr size_t kPaddedSize = 2 * kSmallEntries.MaxEntrySize;
 constexpr uint64_t kPictureBytes = 8 * 8 * 4;
 constexpr LoadLimits kSmallPictures{.MaxImageBytes = kPictureBytes - 1};
 constexpr LoadLimits kOnePictureInAll{.MaxTextureBytesPerModel = kPictureBytes};
