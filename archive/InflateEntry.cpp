@@ -85,9 +85,10 @@ std::string UnsupportedMethodText(uint16_t method) {
 }
 
 std::optional<std::vector<uint8_t>> InflateEntry(const TZipFileHeader& header,
-                                                 std::span<const uint8_t> data) {
+                                                 std::span<const uint8_t> data,
+                                                 const LoadLimits& limits) {
   const uint64_t size = header.UncompressedSize;
-  if (size > kMaxEntrySize || (header.Flags & kEncryptedFlag)) return std::nullopt;
+  if (size > limits.MaxEntrySize || (header.Flags & kEncryptedFlag)) return std::nullopt;
   std::vector<uint8_t> bytes;
   switch (header.CompressionMethod) {
     case kMethodStored:

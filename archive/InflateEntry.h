@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/LoadLimits.h"
+
 struct TZipFileHeader;
 
 inline constexpr uint16_t kMethodStored = 0;
@@ -23,8 +25,9 @@ std::string UnsupportedMethodText(uint16_t method);
 // The entry's bytes, checked against its directory record: a stored entry is
 // copied, a deflated or bzip2 one inflated. Nothing for a damaged entry: any
 // other compression method, an encrypted entry, an uncompressed size over
-// kMaxEntrySize, data that does not give exactly the recorded size, bad
-// compressed data or a bad CRC-32. Memory follows the recorded size only as far
-// as the compressed bytes can fill it.
+// the limits' MaxEntrySize, data that does not give exactly the recorded size,
+// bad compressed data or a bad CRC-32. Memory follows the recorded size only as
+// far as the compressed bytes can fill it.
 std::optional<std::vector<uint8_t>> InflateEntry(const TZipFileHeader& header,
-                                                 std::span<const uint8_t> data);
+                                                 std::span<const uint8_t> data,
+                                                 const LoadLimits& limits = {});

@@ -18,11 +18,8 @@
 #include <vector>
 
 #include "archive/MaskSet.h"
+#include "core/LoadLimits.h"
 #include "core/MemoryStream.h"
-
-// No entry expands beyond this in memory, so that a small archive cannot
-// inflate into gigabytes; a larger entry counts as damaged.
-inline constexpr uint64_t kMaxEntrySize = 256ull * 1024 * 1024;
 
 struct TZipFileHeader {
   uint16_t VersionNeeded = 0;
@@ -123,40 +120,47 @@ class SubArchive {
 };
 
 // Archive operations. They never show a message: a missing or damaged
-// entry yields an empty stream or nothing, and the caller decides.
+// entry yields an empty stream or nothing, and the caller decides. An entry
+// over the limits' MaxEntrySize counts as damaged.
 
 // The uncompressed bytes of entry `index` of FileHeaders, at position 0, or
 // nothing when the entry is damaged (see InflateEntry).
-StreamPtr ExtractEntry(const TMyZIP& archive, size_t index);
+StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, const LoadLimits& limits = {});
 
 // The first entry of a sub-archive that matches the mask (case ignored,
 // wildcards), or nothing when none matches or its data is damaged.
-StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask);
+StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask,
+                               const LoadLimits& limits = {});
 // As above, but the name is compared literally (case ignored, no wildcards).
-StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name);
+StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name,
+                            const LoadLimits& limits = {});
 
 // A sub-archive indexed once for many lookups by name (case ignored, no
 // wildcards); the texture stage tries up to six names per material. Lookups
 // may run on several threads at once.
 class SubArchiveReader {
  public:
-  explicit SubArchiveReader(const SubArchive& subArchive);
+  explicit SubArchiveReader(const SubArchive& subArchive, const LoadLimits& limits = {});
   // The first entry of that name; an empty stream when missing or damaged.
   StreamPtr ExtractNamedEntry(std::string_view name) const;
 
  private:
   const TMyZIP& archive_;
+  const LoadLimits limits_;
   std::unordered_map<std::string, size_t> firstIndexByName_;  // upper case
 };
 
 SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks,
                            MaskKind kind = MaskKind::Wildcards);
 // The first entry matching the name; an empty stream when there is none.
-StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name);
+StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name,
+                            const LoadLimits& limits = {});
 // The first "geometry/*.pkg" entry among those named; nothing when none.
-StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName);
+StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName,
+                          const LoadLimits& limits = {});
 SubArchive CollectMtxEntries(const TMyZIP& archive);
 // "geometry/" + name, the name taken literally; an empty stream when missing.
-StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name);
+StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name,
+                          const LoadLimits& limits = {});
 // The sub-archive of every entry whose FileName contains the text in lower case.
 SubArchive CollectEntriesContaining(const TMyZIP& archive, const std::string& text);

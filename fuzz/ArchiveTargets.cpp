@@ -68,13 +68,13 @@ void FuzzZipExtract(FuzzInput data) {
   const SubArchive subArchive = BuildSubArchive(archive, {"*"});
   for (const char* mask : {"*", "geometry/*.pkg"}) {
     const StreamPtr entry = ExtractFirstMatching(subArchive, mask);
-    FuzzCheck(!entry || entry->Size() <= kMaxEntrySize, "no entry is over kMaxEntrySize");
+    FuzzCheck(!entry || entry->Size() <= LoadLimits{}.MaxEntrySize, "no entry is over the limit");
   }
   const SubArchiveReader reader(subArchive);
   for (const TZipFileHeader& header : archive.FileHeaders()) {
     const StreamPtr once = reader.ExtractNamedEntry(header.FileName);
     const StreamPtr twice = ExtractNamedEntry(subArchive, AsciiUpper(header.FileName));
     FuzzCheck(once->Bytes() == twice->Bytes(), "both ways of lookup find the same entry");
-    FuzzCheck(once->Size() <= kMaxEntrySize, "no entry is over kMaxEntrySize");
+    FuzzCheck(once->Size() <= LoadLimits{}.MaxEntrySize, "no entry is over the limit");
   }
 }

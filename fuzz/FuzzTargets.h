@@ -15,7 +15,7 @@ using FuzzInput = std::span<const uint8_t>;
 void FuzzZipDirectory(FuzzInput data);
 
 // Extraction from an archive's bytes: the first entry of a name is the same
-// whichever way it is looked up, and never over kMaxEntrySize.
+// whichever way it is looked up, and never over the entry size limit.
 void FuzzZipExtract(FuzzInput data);
 
 // The PKG3 reader and the import, as a vehicle and its trailer into one
@@ -25,7 +25,7 @@ void FuzzPkgImport(FuzzInput data);
 // The dashboard parameter reader, then the placement of a dashboard's parts.
 void FuzzDashboard(FuzzInput data);
 
-// The picture decoders: an image is whole and within kMaxImageBytes.
+// The picture decoders: an image is whole and within the picture size limit.
 void FuzzTex(FuzzInput data);
 void FuzzTga(FuzzInput data);
 void FuzzJpeg(FuzzInput data);

@@ -9,7 +9,7 @@
 
 namespace {
 // Pictures the header claims to be over a million pixels are left to the
-// unit tests: filling up to kMaxImageBytes of white for each such input slows
+// unit tests: filling up to the size limit with white for each such input slows
 // the fuzzing down to a few runs a second.
 constexpr uint64_t kLargestFuzzedPixels = 1 << 20;
 
@@ -21,7 +21,8 @@ bool ClaimsLargePicture(FuzzInput data, size_t widthAt) {
 }
 
 void CheckImage(const CImage& image) {
-  FuzzCheck(ImageSizeAllowed(image.Width, image.Height), "an image keeps to kMaxImageBytes");
+  FuzzCheck(ImageSizeAllowed(image.Width, image.Height, LoadLimits{}),
+            "an image keeps to the size limit");
   FuzzCheck(image.Pixels.size() == size_t{image.Width} * image.Height * 4,
             "an image has four bytes for each of its pixels");
 }

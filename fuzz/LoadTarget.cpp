@@ -78,8 +78,10 @@ void FuzzLoad(FuzzInput data) {
   FuzzCheck(result.Loaded, "a load that does not fail has loaded");
   FuzzCheck(result.Polygons == model.PolygonCount(),
             "the polygon count covers every imported face");
-  FuzzCheck(model.Meshes.Count() <= kMaxImportedMeshes, "the model keeps to kMaxImportedMeshes");
-  FuzzCheck(result.Polygons <= kMaxImportedFaces, "the model keeps to kMaxImportedFaces");
+  FuzzCheck(model.Meshes.Count() <= request.Limits.MaxImportedMeshes,
+            "the model keeps to the limit of objects");
+  FuzzCheck(result.Polygons <= request.Limits.MaxImportedFaces,
+            "the model keeps to the limit of faces");
   FuzzCheck(result.TextureEntries.size() == static_cast<size_t>(model.Materials.Count()),
             "the texture stage runs once, over every material");
   CheckUploads(store, model, slot);

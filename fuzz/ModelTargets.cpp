@@ -22,7 +22,9 @@ void ImportOrStop(const std::vector<uint8_t>& bytes, C3DModel& model, const std:
 }
 
 void CheckModel(const C3DModel& model) {
-  FuzzCheck(model.Meshes.Count() <= kMaxImportedMeshes, "the model keeps to kMaxImportedMeshes");
+  const LoadLimits limits;
+  FuzzCheck(model.Meshes.Count() <= limits.MaxImportedMeshes,
+            "the model keeps to the limit of objects");
   int64_t faces = 0;
   int64_t vertices = 0;
   for (const CMesh& mesh : model.Meshes) {
@@ -32,8 +34,8 @@ void CheckModel(const C3DModel& model) {
       FuzzCheck(face.Material >= 0 && face.Material < model.Materials.Count(),
                 "every face uses a material of the model");
   }
-  FuzzCheck(faces <= kMaxImportedFaces, "the model keeps to kMaxImportedFaces");
-  FuzzCheck(vertices <= kMaxImportedVertices, "the model keeps to kMaxImportedVertices");
+  FuzzCheck(faces <= limits.MaxImportedFaces, "the model keeps to the limit of faces");
+  FuzzCheck(vertices <= limits.MaxImportedVertices, "the model keeps to the limit of vertices");
 }
 
 // Parts of every role a dashboard has, a quad each.

@@ -55,7 +55,7 @@ class Loader {
   }
 
   void Load(int slot, TextureStore& store) {
-    ModelGeometry geometry = FindModelGeometry(archive_, ui_);
+    ModelGeometry geometry = FindModelGeometry(archive_, ui_, request_.Limits);
     result_.Report.Models = geometry.Rows;
     if (!geometry.Stream) {
       if (geometry.Unreadable.empty())
@@ -97,7 +97,7 @@ class Loader {
   // message names the file that could not be taken in, then the reason.
   void Import(CMemoryStream& geometry, const std::string& entryName) {
     try {
-      ImportPKG(geometry, model_, "H", 0, true);
+      ImportPKG(geometry, model_, "H", 0, true, request_.Limits);
     } catch (const KarveloError& error) {
       throw KarveloError("Cannot load " + entryName + ": " + error.what());
     }
@@ -105,8 +105,8 @@ class Loader {
 
   void ApplyVehicleTransforms(const SubArchive& transformEntries) {
     // A dashboard is placed from its parameters, not by transform entries.
-    const TransformStageResult stage =
-        ApplyTransforms(model_, 0, modelName_, transformEntries, !result_.Dashboard);
+    const TransformStageResult stage = ApplyTransforms(model_, 0, modelName_, transformEntries,
+                                                       !result_.Dashboard, request_.Limits);
     Record(stage);
     vehicleHitch_ = stage.Hitch;
     Debug("DEBUG: MTX OK");
@@ -114,13 +114,14 @@ class Loader {
 
   void OfferTrailer(const SubArchive& transformEntries) {
     firstTrailerMesh_ = model_.Meshes.Count();
-    const StreamPtr trailer = ExtractPkgEntry(archive_, "geometry/" + modelName_ + "_trailer.pkg");
+    const StreamPtr trailer =
+        ExtractPkgEntry(archive_, "geometry/" + modelName_ + "_trailer.pkg", request_.Limits);
     if (!trailer || !ui_.AskYesNo(kTrailerQuestion)) return;
 
     Import(*trailer, "geometry/" + modelName_ + "_trailer.pkg");
     modelName_ += "_trailer";
-    const TransformStageResult stage =
-        ApplyTransforms(model_, firstTrailerMesh_, modelName_, transformEntries, true);
+    const TransformStageResult stage = ApplyTransforms(model_, firstTrailerMesh_, modelName_,
+                                                       transformEntries, true, request_.Limits);
     Record(stage);
     trailerHitch_ = stage.Hitch;
     result_.Report.TrailerLoaded = true;
@@ -131,7 +132,8 @@ class Loader {
     if (!result_.Dashboard) return;
     const std::string parameterName = AsciiLower("tune/" + modelName_ + ".asNode");
     const SubArchive parameterEntries = CollectEntriesContaining(archive_, parameterName);
-    const StreamPtr parameters = ExtractNamedEntry(parameterEntries, parameterName);
+    const StreamPtr parameters =
+        ExtractNamedEntry(parameterEntries, parameterName, request_.Limits);
     if (parameters->Size() > 0) result_.Report.DashboardEntry = parameterName;
     CDashboardParams params;
     ReadDashboardParams(*parameters, params);
@@ -143,7 +145,8 @@ class Loader {
     // picture: a new model starts from an empty slot.
     store.ClearSlot(slot);
     TextureStageResult stage = LoadModelTextures(
-        archive_, model_, {.Slot = slot, .DashMode = result_.Dashboard}, ui_, store);
+        archive_, model_, {.Slot = slot, .DashMode = result_.Dashboard, .Limits = request_.Limits},
+        ui_, store);
     result_.PaintjobIndex = stage.PaintjobIndex;
     result_.TextureEntries = std::move(stage.Entries);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/Zipviewer.h"
+#include "core/LoadLimits.h"
 #include "core/UserInteraction.h"
 #include "load/TextureStore.h"
 #include "model/Uni3d.h"
@@ -19,6 +20,7 @@ struct LoadRequest {
   // test, and false when it ends, on every way out, errors included. The
   // window shows "Please wait..." in between. May be empty.
   std::function<void(bool busy)> SetBusy;
+  LoadLimits Limits{};  // what every stage takes in at most
 };
 
 // What a load found, for those who report on archives.

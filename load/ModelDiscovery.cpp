@@ -40,7 +40,8 @@ std::vector<std::string> RecognisedModels(const TMyZIP& archive) {
   return rows;
 }
 
-ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui) {
+ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui,
+                                const LoadLimits& limits) {
   ModelGeometry result;
   result.Rows = RecognisedModels(archive);
   if (result.Rows.empty()) return result;
@@ -53,7 +54,7 @@ ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui) {
   }
   result.ModelName = ModelNameOfRow(chosen);
 
-  result.Stream = ExtractPkgEntry(archive, chosen);
+  result.Stream = ExtractPkgEntry(archive, chosen, limits);
   if (!result.Stream) result.Unreadable = UnreadableReason(archive, chosen);
   return result;
 }

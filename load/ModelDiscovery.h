@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/Zipviewer.h"
+#include "core/LoadLimits.h"
 #include "core/UserInteraction.h"
 
 struct ModelGeometry {
@@ -19,6 +20,8 @@ struct ModelGeometry {
 // The recognised models as the "Select model" window lists them.
 std::vector<std::string> RecognisedModels(const TMyZIP& archive);
 // Recognises the models, lets the user choose when there are several, and
-// extracts "geometry/" + ModelName + ".pkg". An entry compressed with a
-// method we cannot inflate is named in Unreadable with its method.
-ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui);
+// extracts "geometry/" + ModelName + ".pkg" within the limits. An entry
+// compressed with a method we cannot inflate is named in Unreadable with its
+// method.
+ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui,
+                                const LoadLimits& limits = {});

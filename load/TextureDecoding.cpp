@@ -29,9 +29,9 @@ class MessageLog : public UserInteraction {
 // window ahead of the job the calling thread waits for.
 class DecodeQueue {
  public:
-  DecodeQueue(size_t count, size_t workers, uint64_t usefulBytes,
+  DecodeQueue(size_t count, size_t workers, const LoadLimits& limits,
               const std::function<FoundTexture(size_t)>& find)
-      : find_(find), usefulBytes_(usefulBytes), window_(kAheadPerWorker * workers), jobs_(count) {
+      : find_(find), limits_(limits), window_(kAheadPerWorker * workers), jobs_(count) {
     try {
       for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
     } catch (...) {
@@ -94,7 +94,7 @@ class DecodeQueue {
       job.Texture.Entry = std::move(found.Entry);
       if (found.Stream && Useful(index)) {
         MessageLog log;
-        job.Texture.Image = LoadImageStream(*found.Stream, found.Kind, &log);
+        job.Texture.Image = LoadImageStream(*found.Stream, found.Kind, &log, limits_);
         job.Texture.Messages = std::move(log.Messages);
         if (job.Texture.Image) job.Bytes = job.Texture.Image->Pixels.size();
       }
@@ -105,16 +105,16 @@ class DecodeQueue {
   }
 
   // Every picture decoded before `index` is taken before it, unless the
-  // stage stops first; once they hold usefulBytes, the stage stops there.
+  // stage stops first; once they hold the total, the stage stops there.
   bool Useful(size_t index) {
     const std::lock_guard lock(mutex_);
     uint64_t before = 0;
     for (size_t i = 0; i < index; ++i) before += jobs_[i].Bytes;
-    return before < usefulBytes_;
+    return before < limits_.MaxTextureBytesPerModel;
   }
 
   const std::function<FoundTexture(size_t)>& find_;
-  const uint64_t usefulBytes_;
+  const LoadLimits limits_;
   const size_t window_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -127,13 +127,13 @@ class DecodeQueue {
 
 }  // namespace
 
-void DecodeInOrder(size_t count, int workers, uint64_t usefulBytes,
+void DecodeInOrder(size_t count, int workers, const LoadLimits& limits,
                    const std::function<FoundTexture(size_t)>& find,
                    const std::function<bool(size_t, DecodedTexture&)>& take) {
   if (count == 0) return;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min(count, workers > 0 ? static_cast<size_t>(workers) : cores);
-  DecodeQueue queue(count, threads, usefulBytes, find);
+  DecodeQueue queue(count, threads, limits, find);
   for (size_t i = 0; i < count; ++i) {
     DecodedTexture texture = queue.Take(i);
     if (!take(i, texture)) return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LoadLimits.h"
 #include "core/MemoryStream.h"
 #include "textures/Image.h"
 
@@ -31,11 +32,12 @@ struct DecodedTexture {
 // Runs find(i) for i in [0, count) on `workers` threads (0: one per core),
 // decodes what it found, and calls take(i, texture) on the calling thread in
 // the order i = 0, 1, ...; take returns false to stop, and no later texture
-// is taken. Workers keep at most a few pictures per worker ahead of take. A
-// picture is not decoded at all once the pictures decoded before it hold
-// `usefulBytes` or more: the stage stops before reaching it. An error raised
-// on a worker is raised again on the calling thread when its index is due.
-// `find` must be safe to call on several threads at once.
-void DecodeInOrder(size_t count, int workers, uint64_t usefulBytes,
+// is taken. Workers keep at most a few pictures per worker ahead of take.
+// Each picture is decoded within the limits' MaxImageBytes, and not at all
+// once the pictures decoded before it hold their MaxTextureBytesPerModel or
+// more: the stage stops before reaching it. An error raised on a worker is
+// raised again on the calling thread when its index is due. `find` must be
+// safe to call on several threads at once.
+void DecodeInOrder(size_t count, int workers, const LoadLimits& limits,
                    const std::function<FoundTexture(size_t index)>& find,
                    const std::function<bool(size_t index, DecodedTexture& texture)>& take);

@@ -52,6 +52,15 @@ FoundTexture FindTexture(const SubArchiveReader& textureEntries, const std::stri
   return {};
 }
 
+// "512 MB", "64 KB" or "1000 bytes": the largest unit the size is a whole number of.
+std::string SizeText(uint64_t bytes) {
+  constexpr uint64_t kKilobyte = 1024;
+  constexpr uint64_t kMegabyte = 1024 * kKilobyte;
+  if (bytes > 0 && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+  if (bytes > 0 && bytes % kKilobyte == 0) return std::to_string(bytes / kKilobyte) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // Returns the paintjob index, changed only when the user was asked.
 int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInteraction& ui) {
   if (request.Slot != 0 || request.DashMode || model.Materials.Empty())
@@ -71,6 +80,11 @@ int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInte
 
 }  // namespace
 
+std::string TextureLimitMessage(const LoadLimits& limits) {
+  return "The textures of this model take more than " + SizeText(limits.MaxTextureBytesPerModel) +
+         ": the remaining materials stay without texture.";
+}
+
 SubArchive CollectTextureEntries(const TMyZIP& archive, std::vector<std::string> names) {
   std::unordered_set<std::string> wanted;
   for (std::string& name : names) wanted.insert(AsciiLower(name));
@@ -86,7 +100,7 @@ TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
   TextureStageResult result;
   result.PaintjobIndex = ApplyPaintjobChoice(model, request, ui);
   const SubArchive textureEntries = CollectTextureEntries(archive, model.TextureNameList());
-  const SubArchiveReader reader(textureEntries);
+  const SubArchiveReader reader(textureEntries, request.Limits);
   result.Entries.resize(static_cast<size_t>(model.Materials.Count()));
 
   // The store has room for the first kTexturesPerSlot materials only.
@@ -96,12 +110,12 @@ TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
 
   uint64_t uploadedBytes = 0;
   DecodeInOrder(
-      names.size(), request.DecodeThreads, kMaxTextureBytesPerModel,
+      names.size(), request.DecodeThreads, request.Limits,
       [&](size_t i) { return FindTexture(reader, names[i]); },
       [&](size_t i, DecodedTexture& texture) {
         if (texture.Entry.empty()) return true;
-        if (uploadedBytes >= kMaxTextureBytesPerModel) {
-          ui.ShowMessage(kTextureLimitMessage);
+        if (uploadedBytes >= request.Limits.MaxTextureBytesPerModel) {
+          ui.ShowMessage(TextureLimitMessage(request.Limits));
           return false;
         }
         for (const std::string& message : texture.Messages) ui.ShowMessage(message);

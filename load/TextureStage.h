@@ -2,11 +2,11 @@
 // Finding and loading every material's texture from the vehicle archive,
 // with the paintjob choice.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "archive/Zipviewer.h"
+#include "core/LoadLimits.h"
 #include "core/UserInteraction.h"
 #include "load/TextureStore.h"
 #include "model/Uni3d.h"
@@ -17,20 +17,17 @@
 // textures and other numbered variants are never taken from an archive.
 SubArchive CollectTextureEntries(const TMyZIP& archive, std::vector<std::string> names);
 
-// The most decoded texture bytes one model uploads. A vehicle's textures take
-// some tens of megabytes; each picture may take up to kMaxImageBytes, so
-// without a total, many tiny headers that claim the largest size would fill
-// the memory behind the texture store.
-inline constexpr uint64_t kMaxTextureBytesPerModel = 512ull * 1024 * 1024;
-inline constexpr const char* kTextureLimitMessage =
-    "The textures of this model take more than 512 MB: the remaining materials stay "
-    "without texture.";
+// What the stage shows when the uploads reach the limits'
+// MaxTextureBytesPerModel: "The textures of this model take more than 512 MB:
+// the remaining materials stay without texture."
+std::string TextureLimitMessage(const LoadLimits& limits);
 
 struct TextureRequest {
   int Slot = 0;            // of the texture store: 0 vehicle, 1 background
   bool DashMode = false;   // a dashboard never asks for a paintjob
   int PaintjobIndex = 0;   // preselected when the vehicle offers several paintjobs
   int DecodeThreads = 0;   // pictures decoded at once; 0: one per core
+  LoadLimits Limits{};     // for the entries, each picture and their total
 };
 
 struct TextureStageResult {
@@ -41,9 +38,9 @@ struct TextureStageResult {
 // The archive's texture stage for one model slot: asks for the paintjob
 // where the vehicle offers several (slot 0 only), then uploads for every
 // material the first candidate entry found, at the material's index, until
-// the uploads reach kMaxTextureBytesPerModel. Pictures are decoded on
-// worker threads and uploaded on the calling thread in material order, with
-// the decoders' messages shown in that order too.
+// the uploads reach the request's MaxTextureBytesPerModel. Pictures are
+// decoded on worker threads and uploaded on the calling thread in material
+// order, with the decoders' messages shown in that order too.
 TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
                                      const TextureRequest& request, UserInteraction& ui,
                                      TextureStore& store);

@@ -119,7 +119,8 @@ void CheckLimit(const char* what, int64_t total, int limit) {
                       std::to_string(limit) + ".");
 }
 
-void CheckImportLimits(const C3DModel& model, const std::vector<GeometryBlock>& blocks) {
+void CheckImportLimits(const C3DModel& model, const std::vector<GeometryBlock>& blocks,
+                       const LoadLimits& limits) {
   int64_t meshes = model.Meshes.Count() + static_cast<int64_t>(blocks.size());
   int64_t faces = 0;
   int64_t vertices = 0;
@@ -132,22 +133,23 @@ void CheckImportLimits(const C3DModel& model, const std::vector<GeometryBlock>& 
     faces += blockFaces;
     vertices += blockVertices;
   }
-  CheckLimit("objects", meshes, kMaxImportedMeshes);
-  CheckLimit("faces", faces, kMaxImportedFaces);
-  CheckLimit("vertices", vertices, kMaxImportedVertices);
+  CheckLimit("objects", meshes, limits.MaxImportedMeshes);
+  CheckLimit("faces", faces, limits.MaxImportedFaces);
+  CheckLimit("vertices", vertices, limits.MaxImportedVertices);
 }
 
 }  // namespace
 
 void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFilter, int maxMeshes,
-               bool collectPaintjobs) {
-  if (stream.Remaining() > kMaxPkgBytes) {
+               bool collectPaintjobs, const LoadLimits& limits) {
+  if (stream.Remaining() > limits.MaxPkgBytes) {
     throw PkgLimitError("The geometry file has " + std::to_string(stream.Remaining()) +
-                        " bytes, the viewer reads at most " + std::to_string(kMaxPkgBytes) + ".");
+                        " bytes, the viewer reads at most " + std::to_string(limits.MaxPkgBytes) +
+                        ".");
   }
   CPKG pkg;
   pkg.Read(stream);  // a file read in part simply has fewer blocks
-  CheckImportLimits(model, SelectGeometry(pkg, nameFilter, maxMeshes));
+  CheckImportLimits(model, SelectGeometry(pkg, nameFilter, maxMeshes), limits);
   const MaterialMap materialMap = ImportShaders(pkg, model, collectPaintjobs);
   if (!materialMap.empty()) ImportGeometry(pkg, model, materialMap, nameFilter, maxMeshes);
 }

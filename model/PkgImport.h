@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "core/LoadLimits.h"
 #include "core/MemoryStream.h"
 #include "model/Pkgfile.h"
 #include "model/Uni3d.h"
@@ -19,22 +20,9 @@ class PkgShaderError : public KarveloError {
   using KarveloError::KarveloError;
 };
 
-// The most one model slot takes in, vehicle and trailer together. A detailed
-// vehicle has a few hundred objects and some ten thousand faces; these leave
-// room for hundreds of times that, while a hostile file can neither fill the
-// memory nor the object list. A vertex costs 32 bytes in the model and a face
-// 16, so a model at both caps holds 256 MB of vertices and 128 MB of faces.
-inline constexpr int kMaxImportedMeshes = 4096;
-inline constexpr int kMaxImportedFaces = 1 << 23;
-inline constexpr int kMaxImportedVertices = 1 << 23;
-// While a file is read, its geometry takes at most three bytes per file byte
-// (a vertex of positions only is 12 bytes in the file and 36 when read;
-// indices keep their two bytes), so a larger file is refused before it is
-// read. 256 MB hold eight million complete vertices.
-inline constexpr size_t kMaxPkgBytes = 256u << 20;
-
-// The file, or the model with it, would be over one of the limits above. The
-// import refuses it before it adds anything.
+// The file would be over the limits' MaxPkgBytes, or the model with it over
+// their counts of objects, faces or vertices. The import refuses it before it
+// adds anything.
 class PkgLimitError : public KarveloError {
  public:
   using KarveloError::KarveloError;
@@ -50,7 +38,7 @@ using MaterialMap = std::vector<int32_t>;
 // holds no shaders, adds nothing. Throws PkgShaderError as above, and
 // PkgLimitError.
 void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFilter, int maxMeshes,
-               bool collectPaintjobs);
+               bool collectPaintjobs, const LoadLimits& limits = {});
 
 // Adds a material for every shader of a first set whose name is not a
 // texture name of a material the model already had (case ignored).

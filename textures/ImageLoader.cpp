@@ -9,10 +9,10 @@
 
 namespace {
 template <class Source>
-std::optional<CImage> LoadTga(const Source& source) {
+std::optional<CImage> LoadTga(const Source& source, const LoadLimits& limits) {
   CImage image;
   int bitsPerPixel = 0;
-  if (LoadTGA(source, image, bitsPerPixel) != kTgaOk) return std::nullopt;
+  if (LoadTGA(source, image, bitsPerPixel, limits) != kTgaOk) return std::nullopt;
   return image;
 }
 
@@ -30,25 +30,28 @@ std::string LowerExtension(const std::string& path) {
 }
 }  // namespace
 
-std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui) {
+std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui,
+                                      const LoadLimits& limits) {
   const std::span<const uint8_t> whole = stream.Bytes();
   switch (kind) {
     case kImageTga:
-      return LoadTga(whole);
+      return LoadTga(whole, limits);
     case kImageJpeg:
-      return ReportJpegFailure(DecodeJpeg(whole.subspan(std::min(stream.Position(), whole.size()))),
-                               ui);
+      return ReportJpegFailure(
+          DecodeJpeg(whole.subspan(std::min(stream.Position(), whole.size())), limits), ui);
     case kImageTex:
-      return ReadTex(whole);
+      return ReadTex(whole, limits);
     default:
       return std::nullopt;
   }
 }
 
-std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui) {
+std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui,
+                                    const LoadLimits& limits) {
   const std::string extension = LowerExtension(path);
-  if (extension == ".tga" || kind == kImageTga) return LoadTga(path);
-  if (extension == ".jpg" || kind == kImageJpeg) return ReportJpegFailure(DecodeJpegFile(path), ui);
-  if (extension == ".tex" || kind == kImageTex) return ReadTex(path);
+  if (extension == ".tga" || kind == kImageTga) return LoadTga(path, limits);
+  if (extension == ".jpg" || kind == kImageJpeg)
+    return ReportJpegFailure(DecodeJpegFile(path, limits), ui);
+  if (extension == ".tex" || kind == kImageTex) return ReadTex(path, limits);
   return std::nullopt;
 }

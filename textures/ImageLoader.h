@@ -14,11 +14,14 @@ enum ImageKind { kImageByExtension = 0, kImageTga = 1, kImageJpeg = 2, kImageTex
 // The picture in stream, decoded as kind: kImageTga and kImageTex take the
 // whole stream, kImageJpeg reads from the stream's position. Any other kind
 // gives nothing. A JPEG that does not decode shows "Error in JPEG file"
-// through ui when one is given; TGA and TEX failures are silent.
-std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui);
+// through ui when one is given; TGA and TEX failures are silent. A picture
+// over the limits' MaxImageBytes does not decode.
+std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui,
+                                      const LoadLimits& limits = {});
 
 // The picture in a file. TGA when the extension is ".tga" or kind is
 // kImageTga, else JPEG when ".jpg" or kImageJpeg, else TEX when ".tex" or
 // kImageTex, else nothing; the extension is compared in lower case. Failures
 // are reported as for streams.
-std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui);
+std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui,
+                                    const LoadLimits& limits = {});

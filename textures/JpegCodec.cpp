@@ -71,7 +71,8 @@ struct CJpegInput {
 };
 
 // image belongs to the caller, out of reach of the jump back from an error.
-bool Decompress(CDecompressor& jpeg, const CJpegInput& input, CImage& image) {
+bool Decompress(CDecompressor& jpeg, const CJpegInput& input, const LoadLimits& limits,
+                CImage& image) {
   j_decompress_ptr info = &jpeg.Info;
   if (setjmp(jpeg.Errors.Jump) != 0) return false;
   jpeg_create_decompress(info);
@@ -81,7 +82,7 @@ bool Decompress(CDecompressor& jpeg, const CJpegInput& input, CImage& image) {
   else
     jpeg_mem_src(info, input.Bytes.data(), input.Bytes.size());
   jpeg_read_header(info, TRUE);
-  if (!ImageSizeAllowed(info->image_width, info->image_height)) return false;
+  if (!ImageSizeAllowed(info->image_width, info->image_height, limits)) return false;
   // Gray and colour pictures alike come out as RGBA, alpha set to 0xFF.
   info->out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(info);
@@ -97,10 +98,10 @@ bool Decompress(CDecompressor& jpeg, const CJpegInput& input, CImage& image) {
   return true;
 }
 
-std::optional<CImage> Decode(const CJpegInput& input) {
+std::optional<CImage> Decode(const CJpegInput& input, const LoadLimits& limits) {
   CDecompressor jpeg;
   CImage image;
-  if (!Decompress(jpeg, input, image)) return std::nullopt;
+  if (!Decompress(jpeg, input, limits, image)) return std::nullopt;
   return image;
 }
 
@@ -174,12 +175,14 @@ bool Compress(CCompressor& jpeg, CVectorDestination& destination, const CPixelVi
 }
 }  // namespace
 
-std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes) { return Decode({bytes}); }
+std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  return Decode({bytes}, limits);
+}
 
-std::optional<CImage> DecodeJpegFile(const std::string& path) {
+std::optional<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits) {
   const FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) return std::nullopt;
-  return Decode({{}, file.get()});
+  return Decode({{}, file.get()}, limits);
 }
 
 std::optional<std::string> EncodeJpeg(const CPixelView& pixels, int quality,

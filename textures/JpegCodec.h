@@ -13,10 +13,10 @@
 // Decodes a gray or colour JPEG held in memory into RGBA, alpha 255, top row
 // first. Nothing when libjpeg reports an error or the size is over the limit;
 // damage libjpeg only warns about (such as missing data at the end) decodes.
-std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes);
+std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
 // The same for a file; nothing when it cannot be opened.
-std::optional<CImage> DecodeJpegFile(const std::string& path);
+std::optional<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits = {});
 
 // Encodes the pixels at quality 1 to 100 into out, replacing its contents.
 // On failure, libjpeg's error text.

@@ -29,7 +29,7 @@ void ReadDirect(CByteCursor& in, CImage& image, size_t bytesPerPixel) {
 }
 }  // namespace
 
-std::optional<CImage> ReadTex(std::span<const uint8_t> bytes) {
+std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
   if (bytes.size() < kTexHeaderSize) return std::nullopt;
   CByteCursor in(bytes);
   CImage image;
@@ -37,7 +37,7 @@ std::optional<CImage> ReadTex(std::span<const uint8_t> bytes) {
   image.Height = in.NextU16();
   const uint16_t type = in.NextU16();
   in.Skip(8);
-  if (!ImageSizeAllowed(image.Width, image.Height)) return std::nullopt;
+  if (!ImageSizeAllowed(image.Width, image.Height, limits)) return std::nullopt;
   image.Pixels.assign(size_t{image.Width} * image.Height * 4, 0xFF);
   if (IsPaletted(type))
     ReadPaletted(in, image);
@@ -46,8 +46,8 @@ std::optional<CImage> ReadTex(std::span<const uint8_t> bytes) {
   return image;
 }
 
-std::optional<CImage> ReadTex(const std::string& path) {
-  const auto bytes = ReadFileBytes(path, kTexHeaderSize + kTexPaletteSize + kMaxImageBytes);
+std::optional<CImage> ReadTex(const std::string& path, const LoadLimits& limits) {
+  const auto bytes = ReadFileBytes(path, kTexHeaderSize + kTexPaletteSize + limits.MaxImageBytes);
   if (!bytes) return std::nullopt;
-  return ReadTex(*bytes);
+  return ReadTex(*bytes, limits);
 }

@@ -21,7 +21,7 @@ inline constexpr size_t kTexPaletteSize = 256 * 4;
 // Decodes a TEX file held in memory into RGBA. Pixels the data stops short of
 // are opaque white, whole or in part. Nothing when the header is incomplete or
 // the size is over the limit; width or height 0 gives an empty image.
-std::optional<CImage> ReadTex(std::span<const uint8_t> bytes);
+std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
 // The same for a file; nothing when it cannot be opened.
-std::optional<CImage> ReadTex(const std::string& path);
+std::optional<CImage> ReadTex(const std::string& path, const LoadLimits& limits = {});

@@ -78,14 +78,15 @@ void ReadRunLength(CByteCursor& in, CRowFiller& rows, bool hasAlpha) {
 }
 }  // namespace
 
-int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel) {
+int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel,
+            const LoadLimits& limits) {
   if (bytes.size() < kTgaHeaderSize) return kTgaUnreadable;
   CByteCursor in(bytes);
   const CTgaHeader header = ReadHeader(in);
   if (header.ImageType != kUncompressed && header.ImageType != kRunLength) return kTgaNotTrueColour;
   if (header.ColourMapType != 0 || (header.Bits != 24 && header.Bits != 32))
     return kTgaUnsupportedPixels;
-  if (!ImageSizeAllowed(header.Width, header.Height)) return kTgaTooLarge;
+  if (!ImageSizeAllowed(header.Width, header.Height, limits)) return kTgaTooLarge;
 
   CImage decoded;
   decoded.Width = header.Width;
@@ -104,10 +105,10 @@ int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel) {
   return kTgaOk;
 }
 
-int LoadTGA(const std::string& path, CImage& image, int& bitsPerPixel) {
+int LoadTGA(const std::string& path, CImage& image, int& bitsPerPixel, const LoadLimits& limits) {
   // A run-length file needs at most one packet byte per pixel more than a plain one.
-  constexpr uint64_t kLargestUseful = kTgaHeaderSize + 255 + kMaxImageBytes / 4 * 5;
-  const auto bytes = ReadFileBytes(path, kLargestUseful);
+  const uint64_t largestUseful = kTgaHeaderSize + 255 + limits.MaxImageBytes / 4 * 5;
+  const auto bytes = ReadFileBytes(path, largestUseful);
   if (!bytes) return kTgaUnreadable;
-  return LoadTGA(*bytes, image, bitsPerPixel);
+  return LoadTGA(*bytes, image, bitsPerPixel, limits);
 }

@@ -18,7 +18,9 @@ inline constexpr int kTgaTooLarge = -4;           // over the size limit
 // bitsPerPixel; both stay as they were unless the result is kTgaOk.
 // The first row in the file becomes the bottom row whatever the image
 // descriptor says. Bytes past the end read as 255; the image is always filled.
-int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel);
+int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel,
+            const LoadLimits& limits = {});
 
 // The same for a file.
-int LoadTGA(const std::string& path, CImage& image, int& bitsPerPixel);
+int LoadTGA(const std::string& path, CImage& image, int& bitsPerPixel,
+            const LoadLimits& limits = {});

@@ -90,7 +90,7 @@ TEST(BadArchive, DamagedDataIsNeverExtracted) {
 
 TEST(BadArchive, AnEntryDeclaredLargerThanTheLimitIsNotExtracted) {
   std::vector<uint8_t> bad = GoodArchive();
-  const uint32_t huge = static_cast<uint32_t>(kMaxEntrySize + 1);
+  const uint32_t huge = static_cast<uint32_t>(LoadLimits{}.MaxEntrySize + 1);
   Put32(&bad[Find(bad, kCentralHeaderSignature, 1) + 24], huge);
   Put32(&bad[Find(bad, kLocalHeaderSignature, 1) + 22], huge);
   EXPECT_EQ(ExtractAll(bad), std::vector<std::string>{"geometry/van.pkg"});

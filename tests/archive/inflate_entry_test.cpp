@@ -75,9 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"OtherMethod", Method::Stored,
                    [](Entry& e) { e.header.CompressionMethod = 14; }},
         DamageCase{"Encrypted", Method::Stored, [](Entry& e) { e.header.Flags |= 1; }},
-        DamageCase{
-            "OverTheLimit", Method::Stored,
-            [](Entry& e) { e.header.UncompressedSize = static_cast<uint32_t>(kMaxEntrySize + 1); }},
+        DamageCase{"OverTheLimit", Method::Stored,
+                   [](Entry& e) {
+                     e.header.UncompressedSize =
+                         static_cast<uint32_t>(LoadLimits{}.MaxEntrySize + 1);
+                   }},
         DamageCase{"MoreThanDeflateCanHold", Method::Deflated,
                    [](Entry& e) {
                      e.header.UncompressedSize = static_cast<uint32_t>(1033 * e.data.size());

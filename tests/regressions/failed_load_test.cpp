@@ -7,7 +7,6 @@
 #include "LoadRecorders.h"
 #include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
-#include "model/PkgImport.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ class FailedLoad : public testing::Test {
 
   ScriptedInteraction ui_;
   BusyRecord busy_;
-  LoadRequest request_{.SetBusy = busy_.Callback()};
+  LoadRequest request_{.SetBusy = busy_.Callback(), .Limits = {.MaxImportedMeshes = 20}};
   RecordingStore store_;
   C3DModel model_;
 };
@@ -51,10 +50,9 @@ TEST_F(FailedLoad, NamesTheGeometryAndTheReason) {
 }
 
 TEST_F(FailedLoad, OverALimitNamesTheLimitAndTheNextLoadWorks) {
-  ExpectFailure({{"geometry/van.pkg", ManyObjects(kMaxImportedMeshes + 1)}},
-                "Cannot load geometry/van.pkg: Too many objects: the model would have " +
-                    std::to_string(kMaxImportedMeshes + 1) + ", the viewer takes at most " +
-                    std::to_string(kMaxImportedMeshes) + ".");
+  ExpectFailure({{"geometry/van.pkg", ManyObjects(21)}},
+                "Cannot load geometry/van.pkg: Too many objects: the model would have 21, the "
+                "viewer takes at most 20.");
   EXPECT_EQ(model_.Meshes.Count(), 0);
 
   EXPECT_EQ(Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}}), 2);
@@ -63,11 +61,10 @@ TEST_F(FailedLoad, OverALimitNamesTheLimitAndTheNextLoadWorks) {
 
 TEST_F(FailedLoad, ATrailerOverALimitLeavesTheVehicle) {
   ui_.TrailerAnswer = true;
-  ExpectFailure({{"geometry/van.pkg", QuadPkg({"BODY_H"})},
-                 {"geometry/van_trailer.pkg", ManyObjects(kMaxImportedMeshes)}},
-                "Cannot load geometry/van_trailer.pkg: Too many objects: the model would have " +
-                    std::to_string(kMaxImportedMeshes + 1) + ", the viewer takes at most " +
-                    std::to_string(kMaxImportedMeshes) + ".");
+  ExpectFailure(
+      {{"geometry/van.pkg", QuadPkg({"BODY_H"})}, {"geometry/van_trailer.pkg", ManyObjects(20)}},
+      "Cannot load geometry/van_trailer.pkg: Too many objects: the model would have 21, "
+      "the viewer takes at most 20.");
   ASSERT_EQ(model_.Meshes.Count(), 1);
   EXPECT_EQ(model_.Meshes[0].Name, "BODY_H");
 }

@@ -138,4 +138,25 @@ TEST(LoadImageFile, AMissingFileIsReportedOnlyAsJpeg) {
     EXPECT_EQ(ui.Messages, std::vector<std::string>(c.Messages, kJpegError)) << c.Name;
   }
 }
+
+// Every decoder takes the limit it is given: a picture of exactly that many
+// bytes decodes, from memory and from a file, and with one byte less it does not.
+TEST(LoadImage, KeepsToTheSizeLimitGiven) {
+  const Samples samples;
+  const uint64_t bytes = samples.Picture.Pixels.size();
+  TempDir dir;
+  for (const int kind : {kImageTga, kImageJpeg, kImageTex}) {
+    const std::string path = dir.File("picture");
+    WriteBytesFile(path, samples.For(kind));
+    for (const uint64_t limit : {bytes, bytes - 1}) {
+      const LoadLimits limits{.MaxImageBytes = limit};
+      const CMemoryStream stream(samples.For(kind));
+      EXPECT_EQ(bool(LoadImageStream(stream, kind, nullptr, limits)), limit == bytes)
+          << "kind " << kind << ", limit " << limit;
+      EXPECT_EQ(bool(LoadImageFile(path, kind, nullptr, limits)), limit == bytes)
+          << "file of kind " << kind << ", limit " << limit;
+    }
+  }
+}
+
 }  // namespace
