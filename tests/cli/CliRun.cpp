@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include "VehicleFixtures.h"
-#include "demo/VanModel.h"
 #include "demo/ZipWriter.h"
 #include "textures/JpegCodec.h"
 
@@ -59,20 +57,6 @@ Picture ReadPicture(const std::string& path) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return ReadBmp(bytes);
   if (auto image = DecodeJpeg(bytes)) return {"jpeg", *image};
   return {"unknown", {}};
-}
-
-std::string CliTest::WriteVan(const std::string& name) {
-  WriteZipFile(File(name), DemoVanEntries());
-  std::filesystem::create_directories(dir.Path() / "textures");
-  for (const auto& [file, bytes] : DemoTextureDirectoryFiles())
-    WriteBytesFile((dir.Path() / "textures" / file).string(), bytes);
-  return File(name);
-}
-
-std::string CliTest::WriteTwoModels(const std::string& name) {
-  WriteZipFile(File(name), {{"geometry/alpha.pkg", QuadPkg({"A_H"}, {"alpha"})},
-                            {"geometry/beta.pkg", QuadPkg({"B1_H", "B2_H"}, {"beta"})}});
-  return File(name);
 }
 
 ::testing::AssertionResult PixelIs(const CImage& image, uint32_t x, uint32_t y, int r, int g, int b,

@@ -66,47 +66,8 @@ TEST_P(ExportTest, IsValidAndHoldsWhatInfoReports) {
   EXPECT_EQ(read.Materials, expected.Materials);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExportTest,
-    ::testing::Values(ExportCase{"van", {}}, ExportCase{"trailer", {"--trailer"}},
-                      ExportCase{"paintjob2", {"--paintjob", "2"}},
-                      ExportCase{"paintjob3_trailer", {"--paintjob", "3", "--trailer"}},
-                      ExportCase{"all_objects", {"--all", "--trailer"}},
-                      ExportCase{"directory", {}, true},
-                      ExportCase{"directory_night", {"--night"}, true, "van.gltf"},
-                      ExportCase{"night_without_directory", {"--night"}},
-                      ExportCase{"dashboard", {"--model", "van_dash"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct RefusedCase {
-  std::vector<std::string> arguments;  // after "export ARCHIVE"
-  int status;
-  const char* reason;
-};
-
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.arguments); }
-
-class ExportRefusedTest : public CliTest, public ::testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(ExportRefusedTest, WritesNothing) {
-  const RefusedCase& c = GetParam();
-  std::vector<std::string> arguments = {"export", WriteVan()};
-  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-  for (std::string& argument : arguments)
-    if (argument.starts_with("OUT")) argument = File(argument.substr(3));
-  const CliResult result = RunCli(arguments);
-  EXPECT_EQ(result.Status, c.status);
-  EXPECT_NE(result.Err.find(c.reason), std::string::npos) << result.Err;
-  EXPECT_FALSE(std::filesystem::exists(File("van.glb")));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExportRefusedTest,
-    ::testing::Values(RefusedCase{{}, 2, "no -o OUT given"},
-                      RefusedCase{{"-o", "OUTvan.obj"}, 2, "OUT must end in .glb or .gltf"},
-                      RefusedCase{{"-o", "OUTvan.glb", "--textures", "t", "--paintjob", "2"}, 2,
-                                  "--textures with --paintjob"},
-                      RefusedCase{{"-o", "OUTvan.glb", "--model", "bus"}, 1, "No model \"bus\""},
-                      RefusedCase{{"-o", "OUTmissing/van.glb"}, 1, "Cannot write file"}));
+// Other options and failures are tested in-process.
+INSTANTIATE_TEST_SUITE_P(Cases, ExportTest, ::testing::Values(ExportCase{"van", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
