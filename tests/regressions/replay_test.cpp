@@ -60,7 +60,6 @@ TEST_P(Regression, KeepsEveryProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Regression, testing::ValuesIn(Inputs()), TestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Regression);
 
 // The properties hold for sound files too, so a target that aborts on a
 // regression input does so for that input's fault, not for its own.
