@@ -43,18 +43,34 @@ Bytes EmptyLines() {
   return BytesOf(text);
 }
 
+// A load target input: the script byte 0 (no trailer, the first model and
+// paintjob), then the archive.
+Bytes Scripted(const std::vector<ZipEntrySpec>& entries) {
+  Bytes input{0x00};
+  const Bytes archive = WriteZip(entries);
+  input.insert(input.end(), archive.begin(), archive.end());
+  return input;
+}
+
+// A dashboard whose parameter entry inflates to a million empty lines.
+Bytes DashboardLines() {
+  Bytes text(1 << 20, '\n');
+  const Bytes key = BytesOf("dashpos 1 2 3");
+  text.insert(text.end(), key.begin(), key.end());
+  return Scripted({{"geometry/car_dash.pkg", QuadPkg({"dash_H", "wheel_H"})},
+                   {"tune/car_dash.asNode", text}});
+}
+
 // A model whose texture entries are a few bytes each that claim a large
 // picture: the decoded pictures once had no total. Smaller claims than the
-// fault's, so that the replay stays quick; the limit itself is tested on its own.
+// fault's, so that the replay stays within its budget; the limit itself is
+// tested on its own.
 Bytes TextureClaims() {
   const std::vector<std::string> names = {"a", "b", "c", "d"};
   std::vector<ZipEntrySpec> entries = {{"geometry/box.pkg", QuadPkg({"BOX_H"}, names)}};
   for (const std::string& name : names)
-    entries.push_back({"texture/" + name + ".tex", WriteTexRaw(1024, 1024, 18, {})});
-  Bytes input{0x00};  // the load target's script: no trailer, the first model and paintjob
-  const Bytes archive = WriteZip(entries);
-  input.insert(input.end(), archive.begin(), archive.end());
-  return input;
+    entries.push_back({"texture/" + name + ".tex", WriteTexRaw(512, 512, 18, {})});
+  return Scripted(entries);
 }
 
 // A geometry strip that claims two billion vertices and holds three.
@@ -80,6 +96,7 @@ int main(int argc, char** argv) {
       {"zip_extract", "claimed-sizes.zip", ClaimedSizes()},
       {"zip_directory", "shared-records.zip", SharedRecords()},
       {"dashboard", "empty-lines.asNode", EmptyLines()},
+      {"load", "dashboard-lines.ar", DashboardLines()},
       {"load", "texture-claims.ar", TextureClaims()},
       {"pkg_import", "claimed-vertices.pkg", ClaimedVertices()},
   };

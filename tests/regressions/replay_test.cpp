@@ -1,5 +1,6 @@
 // Every file under tests/regressions/TARGET/ once broke that fuzz target; it
-// is replayed through the same function, which aborts on any broken property.
+// is replayed through the same function, which aborts on any broken property,
+// within a budget of memory that no small input needs.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_budget.h"
 #include "demo/VanModel.h"
 #include "demo/ZipWriter.h"
 #include "fuzz/FuzzTargets.h"
@@ -54,8 +56,12 @@ std::string TestName(const testing::TestParamInfo<Input>& info) {
 
 class Regression : public testing::TestWithParam<Input> {};
 
+// Far below the fuzzer's limit of 2 GB, far above what the inputs hold.
+constexpr size_t kReplayBudget = 64 << 20;
+
 TEST_P(Regression, KeepsEveryProperty) {
   const std::vector<uint8_t> bytes = ReadBytesFile(GetParam().file.string());
+  AllocationBudget budget(kReplayBudget);
   kTargets.at(GetParam().target)(bytes);
 }
 
