@@ -1,6 +1,6 @@
 #pragma once
 // The vehicle archives the command-line tests share, written into a
-// directory of the test's own.
+// directory of the test's own, and the pictures the tool writes, read back.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "textures/Image.h"
 
 class CliTest : public ::testing::Test {
  protected:
@@ -33,3 +34,20 @@ extern const std::vector<BadFile> kBadFiles;
 
 // Writes the named bad file into the directory; "missing.ar" stays missing.
 void WriteBadFile(const TempDir& files, const std::string& name);
+
+struct Picture {
+  std::string Format;  // "png-rgb8", "png-other", "jpeg", "bmp24", "unknown"
+  CImage Image;        // RGBA
+};
+// Reads a PNG, JPEG or BMP file by its signature.
+Picture ReadPicture(const std::string& path);
+
+// Channels within `tolerance` of (r, g, b) at (x, y).
+::testing::AssertionResult PixelIs(const CImage& image, uint32_t x, uint32_t y, int r, int g, int b,
+                                   int tolerance = 0);
+
+// The box around every pixel that is not the background colour of the corner.
+struct Extent {
+  uint32_t Left = UINT32_MAX, Top = UINT32_MAX, Right = 0, Bottom = 0;
+};
+Extent ExtentOf(const CImage& image);
