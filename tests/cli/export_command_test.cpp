@@ -73,7 +73,7 @@ TEST_P(ExportTest, IsValidAndHoldsWhatInfoReports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportTest,
-    ::testing::Values(ExportCase{"trailer", {"--trailer"}},
+    ::testing::Values(ExportCase{"van", {}}, ExportCase{"trailer", {"--trailer"}},
                       ExportCase{"paintjob2", {"--paintjob", "2"}},
                       ExportCase{"paintjob3_trailer", {"--paintjob", "3", "--trailer"}},
                       ExportCase{"all_objects", {"--all", "--trailer"}},
