@@ -3,6 +3,7 @@
 // bad usage (status 2) and LoadFailure when the archive cannot be loaded
 // (status 1).
 
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -11,6 +12,8 @@ using CommandArguments = std::span<const std::string>;
 enum ExitStatus { kSuccess = 0, kFailed = 1, kBadUsage = 2 };
 
 int RunInfo(CommandArguments arguments);
+// RunInfo with the report written to `out`.
+int RunInfo(CommandArguments arguments, std::ostream& out);
 int RunExport(CommandArguments arguments);
 int RunRender(CommandArguments arguments);
 int RunThumbnails(CommandArguments arguments);

@@ -7,7 +7,9 @@
 #include "cli/VehicleInfo.h"
 #include "cli/VehicleOptions.h"
 
-int RunInfo(CommandArguments arguments) {
+int RunInfo(CommandArguments arguments) { return RunInfo(arguments, std::cout); }
+
+int RunInfo(CommandArguments arguments, std::ostream& out) {
   const std::vector<OptionSpec> optionSpecs =
       WithVehicleOptions({{"json", nullptr, "print one JSON object instead of text"}});
   const CommandSpec command{
@@ -29,9 +31,9 @@ int RunInfo(CommandArguments arguments) {
   const auto info =
       VehicleInfoJson({vehicle.Model, loaded.Report, loaded.Polygons, loaded.TextureEntries});
   if (options->Has("json")) {
-    std::cout << info.dump(2) << "\n";
+    out << info.dump(2) << "\n";
   } else {
-    std::cout << InfoText(archive, info);
+    out << InfoText(archive, info);
   }
   return kSuccess;
 }

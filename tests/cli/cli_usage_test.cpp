@@ -1,80 +1,54 @@
-// Bad usage exits 2 and points to --help; --help lists each command's options.
+// What the tool itself prints and returns for bad usage: status 2, the
+// reason after the command's name and a pointer to --help on stderr; the
+// overview without a command. The reasons are tested in-process.
 #include "CliRun.h"
 
 namespace {
 
-class UsageTest : public ::testing::TestWithParam<std::vector<std::string>> {};
-
-TEST_P(UsageTest, ExitsTwo) {
-  const CliResult result = RunCli(GetParam());
-  EXPECT_EQ(result.Status, 2) << result.Err;
-  EXPECT_NE(result.Err.find("--help"), std::string::npos) << result.Err;
+TEST(Usage, WithoutACommandTheOverviewGoesToStderr) {
+  const CliResult result = RunCli({});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Err.rfind("Usage: karvelo-cli COMMAND [options]\n", 0), 0u) << result.Err;
   EXPECT_EQ(result.Out, "");
 }
 
-// The archive need not exist: usage is checked before anything is read.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UsageTest,
-    ::testing::Values(
-        std::vector<std::string>{}, std::vector<std::string>{"draw", "van.ar"},
-        std::vector<std::string>{"info"}, std::vector<std::string>{"info", "a.ar", "b.ar"},
-        std::vector<std::string>{"info", "van.ar", "--colour"},
-        std::vector<std::string>{"info", "van.ar", "--paintjob", "0"},
-        std::vector<std::string>{"info", "van.ar", "--paintjob", "two"},
-        std::vector<std::string>{"info", "van.ar", "--json=yes"},
-        std::vector<std::string>{"render", "van.ar"},
-        std::vector<std::string>{"render", "van.ar", "-o"},
-        std::vector<std::string>{"render", "van.ar", "-o", "van.gif"},
-        std::vector<std::string>{"render", "van.ar", "-o", "van"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--format", "tiff"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--size", "800"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--size", "0x600"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--size", "9000x10"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--bg-colour", "green"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--bg-colour", "04C00"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--yaw", "north"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--textures", "t", "--dark"},
-        std::vector<std::string>{"render", "van.ar", "-o", "v.png", "--textures", "t", "--paintjob",
-                                 "2"},
-        std::vector<std::string>{"thumbnails", "-o", "out"},
-        std::vector<std::string>{"thumbnails", "dir"},
-        std::vector<std::string>{"thumbnails", "dir", "-o", "out", "--jobs", "0"},
-        std::vector<std::string>{"thumbnails", "dir", "-o", "out", "--size", "8x8"}));
-
-struct HelpCase {
-  std::string Command;
-  std::vector<std::string> Options;
-  friend void PrintTo(const HelpCase& help, std::ostream* out) { *out << help.Command; }
-};
-
-class HelpTest : public ::testing::TestWithParam<HelpCase> {};
-
-TEST_P(HelpTest, ListsTheOptions) {
-  for (const char* help : {"--help", "-h"}) {
-    const CliResult result = RunCli({GetParam().Command, help});
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(result.Err, "");
-    for (const std::string& option : GetParam().Options)
-      EXPECT_NE(result.Out.find(option + " "), std::string::npos) << option;
-  }
+TEST(Usage, AnUnknownCommandIsNamed) {
+  const CliResult result = RunCli({"draw", "van.ar"});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_EQ(result.Err.rfind("karvelo-cli: unknown command \"draw\"\n\nUsage: karvelo-cli", 0), 0u)
+      << result.Err;
+  EXPECT_EQ(result.Out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HelpTest,
-    ::testing::Values(HelpCase{"info", {"--json", "--model", "--trailer", "--paintjob", "--help"}},
-                      HelpCase{"render",
-                               {"--output", "--format", "--size", "--model", "--trailer",
-                                "--paintjob", "--textures", "--night", "--dark", "--no-light",
-                                "--axis", "--background", "--solid", "--bg-colour", "--yaw",
-                                "--pitch", "--distance", "--fit", "--help"}},
-                      HelpCase{"thumbnails", {"--output", "--size", "--jobs", "--help"}}),
-    [](const auto& info) { return info.param.Command; });
+TEST(Usage, EachCommandNamesItselfAndPointsToItsHelp) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"info"}, "karvelo-cli info: no ARCHIVE given\nTry 'karvelo-cli info --help'.\n"},
+      {{"render", "van.ar"}, "karvelo-cli render: no -o OUT given\nTry 'karvelo-cli render --help'.\n"},
+      {{"thumbnails", "dir"},
+       "karvelo-cli thumbnails: no -o OUTDIR given\nTry 'karvelo-cli thumbnails --help'.\n"},
+      {{"export", "van.ar", "--all=yes"},
+       "karvelo-cli export: --all takes no value\nTry 'karvelo-cli export --help'.\n"}};
+  for (const auto& [arguments, err] : cases) {
+    const CliResult result = RunCli(arguments);
+    EXPECT_EQ(result.Status, 2) << arguments[0];
+    EXPECT_EQ(result.Err, err);
+    EXPECT_EQ(result.Out, "") << arguments[0];
+  }
+}
 
 TEST(Overview, HelpNamesTheCommands) {
   const CliResult result = RunCli({"--help"});
   EXPECT_EQ(result.Status, 0);
-  for (const char* command : {"info", "render", "thumbnails"})
-    EXPECT_NE(result.Out.find(command), std::string::npos) << command;
+  EXPECT_EQ(result.Err, "");
+  for (const char* command : {"info", "render", "thumbnails", "export"})
+    EXPECT_NE(result.Out.find("  " + std::string(command) + " "), std::string::npos) << command;
+}
+
+TEST(Help, GoesToStdout) {
+  const CliResult result = RunCli({"render", "-h"});
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Out.rfind("Usage: karvelo-cli render ARCHIVE -o OUT [options]\n", 0), 0u);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "allocation_budget.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-bool open = false;
-size_t limit = 0;
-size_t used = 0;
+// Atomic, as a load's texture decoders allocate on threads of their own.
+std::atomic<bool> open{false};
+std::atomic<size_t> limit{0};
+std::atomic<size_t> used{0};
 }  // namespace
 
 AllocationBudget::AllocationBudget(size_t bytes) {
@@ -21,8 +24,11 @@ size_t AllocationBudget::Used() const { return used; }
 
 void* operator new(size_t size) {
   if (open) {
-    if (size > limit - used) throw std::bad_alloc();
-    used += size;
+    const size_t before = used.fetch_add(size);
+    if (size > limit - std::min(before, limit.load())) {
+      used -= size;
+      throw std::bad_alloc();
+    }
   }
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();

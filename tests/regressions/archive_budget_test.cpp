@@ -4,36 +4,12 @@
 
 #include "ArchiveFixtures.h"
 #include "PythonZip.h"
+#include "ZipClaims.h"
 #include "allocation_budget.h"
-#include "archive/ZipRecords.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-size_t EndRecordOffset(const Bytes& zip) { return zip.size() - kEndRecordSize; }  // no comment
-
-// The archive with its only entry's uncompressed size changed in both headers.
-Bytes ClaimingSize(Bytes zip, uint32_t size) {
-  Put32(&zip[22], size);
-  Put32(&zip[Get32(&zip[EndRecordOffset(zip) + 16]) + 24], size);
-  return zip;
-}
-
-// The archive with the directory record of its only entry repeated.
-Bytes RepeatingRecord(const Bytes& zip, uint16_t times) {
-  const size_t end = EndRecordOffset(zip);
-  const uint32_t directoryOffset = Get32(&zip[end + 16]);
-  const Bytes record(zip.begin() + directoryOffset, zip.begin() + static_cast<ptrdiff_t>(end));
-  Bytes result(zip.begin(), zip.begin() + directoryOffset);
-  for (uint16_t i = 0; i < times; ++i) result.insert(result.end(), record.begin(), record.end());
-  Bytes endRecord(zip.begin() + static_cast<ptrdiff_t>(end), zip.end());
-  Put16(&endRecord[8], times);
-  Put16(&endRecord[10], times);
-  Put32(&endRecord[12], static_cast<uint32_t>(record.size() * times));
-  result.insert(result.end(), endRecord.begin(), endRecord.end());
-  return result;
-}
 
 // Bzip2 has no ratio that would bound the claim, so only its output can.
 Bytes Bzip2Zip(const Bytes& zip) {

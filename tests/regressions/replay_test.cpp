@@ -1,5 +1,6 @@
 // Every file under tests/regressions/TARGET/ once broke that fuzz target; it
-// is replayed through the same function, which aborts on any broken property.
+// is replayed through the same function, which aborts on any broken property,
+// within a budget of memory that no small input needs.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_budget.h"
 #include "demo/VanModel.h"
 #include "demo/ZipWriter.h"
 #include "fuzz/FuzzTargets.h"
@@ -54,13 +56,16 @@ std::string TestName(const testing::TestParamInfo<Input>& info) {
 
 class Regression : public testing::TestWithParam<Input> {};
 
+// Far below the fuzzer's limit of 2 GB, far above what the inputs hold.
+constexpr size_t kReplayBudget = 64 << 20;
+
 TEST_P(Regression, KeepsEveryProperty) {
   const std::vector<uint8_t> bytes = ReadBytesFile(GetParam().file.string());
+  AllocationBudget budget(kReplayBudget);
   kTargets.at(GetParam().target)(bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Regression, testing::ValuesIn(Inputs()), TestName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Regression);
 
 // The properties hold for sound files too, so a target that aborts on a
 // regression input does so for that input's fault, not for its own.
