@@ -10,6 +10,7 @@
 #include "BigPkg.h"
 #include "ZipClaims.h"
 #include "archive/Zipviewer.h"
+#include "core/LoadLimits.h"
 #include "demo/ImageWriters.h"
 
 namespace {
@@ -22,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 Bytes ClaimedSizes() {
   return ClaimingSize(WriteZip({{"geometry/a.pkg", Bytes(40, 7), false},
                                 {"geometry/b.pkg", Bytes(40, 7), true}}),
-                      static_cast<uint32_t>(kMaxEntrySize));
+                      static_cast<uint32_t>(LoadLimits{}.MaxEntrySize));
 }
 
 // Directory records sharing one entry: their copies once multiplied it past
