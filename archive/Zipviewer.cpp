@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "archive/MappedFile.h"
+#include "archive/FileContents.h"
 #include "archive/ZipRecords.h"
 #include "core/Text.h"
 
@@ -68,12 +68,8 @@ TMyZIP::TMyZIP(TMyZIP&&) noexcept = default;
 TMyZIP& TMyZIP::operator=(TMyZIP&&) noexcept = default;
 
 bool TMyZIP::Open(const std::string& path) {
-  *this = TMyZIP();
-  auto file = std::make_shared<const MappedFile>(path);
+  OpenBytes(std::make_shared<const std::vector<uint8_t>>(ReadFileContents(path)));
   archiveName_ = path;
-  bytes_ = file->Bytes();
-  owner_ = std::move(file);
-  ReadDirectory();
   return !headers_.empty();
 }
 

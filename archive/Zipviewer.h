@@ -1,6 +1,6 @@
 #pragma once
-// Reading vehicle archives (ZIP) in place: the archive is opened once, as a
-// mapped file or as bytes already in memory, and its directory read. Name
+// Reading vehicle archives (ZIP) in place: the archive is opened once, its
+// bytes read into memory or given, and its directory read. Name
 // masks select sub-archives, and every entry is inflated straight from the
 // archive's bytes into memory of its own. Archive bytes are untrusted: a
 // directory that points outside the file ends where the data ends, a
@@ -58,9 +58,9 @@ class TMyZIP {
   TMyZIP(TMyZIP&&) noexcept;
   TMyZIP& operator=(TMyZIP&&) noexcept;
 
-  // Maps the archive file and reads its directory. Raises FileOpenError when
-  // the file cannot be opened; a file without a ZIP directory gives no
-  // headers. An archive opened earlier is let go first.
+  // Reads the archive file into memory and its directory. Raises
+  // FileOpenError when the file cannot be opened; a file without a ZIP
+  // directory gives no headers. An archive opened earlier is let go first.
   bool Open(const std::string& path);
   // The same for an archive held in memory.
   bool OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes);
@@ -97,7 +97,7 @@ class TMyZIP {
   std::optional<LocalRecord> Locate(size_t index) const;
 
   std::string archiveName_;
-  std::shared_ptr<const void> owner_;  // keeps bytes_ alive: a mapping or a vector
+  std::shared_ptr<const std::vector<uint8_t>> owner_;  // keeps bytes_ alive
   std::span<const uint8_t> bytes_;
   std::vector<TZipFileHeader> headers_;
   std::vector<std::span<const uint8_t>> centralRecords_;
