@@ -30,7 +30,44 @@ size_t FindEndRecord(std::span<const uint8_t> tail) {
   return std::string::npos;
 }
 
-TZipFileHeader HeaderFromCentralRecord(const uint8_t* r, size_t nameLength) {
+// A "\" is a Windows writer's "/"; a leading "./" or "/" names the same entry.
+std::string NormalizedName(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  size_t start = 0;
+  for (;;) {
+    if (name.compare(start, 1, "/") == 0) {
+      start += 1;
+    } else if (name.compare(start, 2, "./") == 0) {
+      start += 2;
+    } else {
+      break;
+    }
+  }
+  return name.substr(start);
+}
+
+// Fields of 0xFFFFFFFF defer to the ZIP64 extra field, which holds the
+// deferred ones in a fixed order. A missing or short extra field leaves them.
+void ReadZip64Extra(std::span<const uint8_t> extra, TZipFileHeader& h) {
+  for (size_t pos = 0; pos + 4 <= extra.size();) {
+    const uint16_t id = Get16(&extra[pos]);
+    const size_t size = Get16(&extra[pos + 2]);
+    const std::span<const uint8_t> field = Clipped(extra, pos + 4, size);
+    pos += 4 + size;
+    if (id != kZip64ExtraId) continue;
+    size_t at = 0;
+    for (uint64_t* value : {&h.UncompressedSize, &h.CompressedSize, &h.LocalHeaderOffset}) {
+      if (*value != 0xFFFFFFFFu) continue;
+      if (at + 8 > field.size()) return;
+      *value = Get64(&field[at]);
+      at += 8;
+    }
+    return;
+  }
+}
+
+TZipFileHeader HeaderFromCentralRecord(std::span<const uint8_t> record) {
+  const uint8_t* r = record.data();
   TZipFileHeader h;
   h.VersionNeeded = Get16(r + 6);
   h.Flags = Get16(r + 8);
@@ -43,9 +80,40 @@ TZipFileHeader HeaderFromCentralRecord(const uint8_t* r, size_t nameLength) {
   h.NameLength = Get16(r + 28);
   h.ExtraLength = Get16(r + 30);
   h.LocalHeaderOffset = Get32(r + 42);
+  ReadZip64Extra(record.subspan(kCentralHeaderSize + h.NameLength, h.ExtraLength), h);
   const auto* name = reinterpret_cast<const char*>(r + kCentralHeaderSize);
-  h.FileName = AsciiLower(std::string_view(name, std::min(nameLength, kMaxStoredNameLength)));
+  std::string normalized = NormalizedName(AsciiLower(std::string_view(name, h.NameLength)));
+  if (normalized.size() > kMaxStoredNameLength) normalized.resize(kMaxStoredNameLength);
+  h.FileName = std::move(normalized);
   return h;
+}
+
+// Where the directory lies as its end records describe it: the offset and
+// size they claim, and where the records themselves begin, which is where
+// the directory must end.
+struct DirectoryPlace {
+  uint64_t Offset = 0;
+  uint64_t Size = 0;
+  uint64_t End = 0;
+};
+
+// The ZIP64 end record, when a locator stands right before the end record.
+// A writer that put data before the archive left the locator's offset
+// short by that much, so the record is also looked for where it would
+// lie when it has no extensible data, right before the locator.
+std::optional<DirectoryPlace> Zip64Place(std::span<const uint8_t> bytes, uint64_t endRecordOffset) {
+  if (endRecordOffset < kZip64LocatorSize) return std::nullopt;
+  const uint64_t locator = endRecordOffset - kZip64LocatorSize;
+  if (Get32(&bytes[locator]) != kZip64LocatorSignature) return std::nullopt;
+  const uint64_t claimed = Get64(&bytes[locator + 8]);
+  for (const uint64_t record : {claimed, locator - std::min<uint64_t>(locator, kZip64EndRecordSize)}) {
+    const std::span<const uint8_t> found = Clipped(bytes, record, kZip64EndRecordSize);
+    if (record > locator || locator - record < kZip64EndRecordSize ||
+        Get32(found.data()) != kZip64EndRecordSignature)
+      continue;
+    return DirectoryPlace{Get64(&found[48]), Get64(&found[40]), record};
+  }
+  return std::nullopt;
 }
 
 void WriteEndRecord(CMemoryStream& out, uint32_t count, uint32_t directorySize,
@@ -86,21 +154,32 @@ void TMyZIP::ReadDirectory() {
   const std::span<const uint8_t> tail = bytes_.last(tailSize);
   const size_t endPos = FindEndRecord(tail);
   if (endPos == std::string::npos) return;
+  const uint64_t endRecordOffset = bytes_.size() - tailSize + endPos;
 
-  const uint32_t directorySize = Get32(&tail[endPos + 12]);
-  const uint32_t directoryOffset = Get32(&tail[endPos + 16]);
+  DirectoryPlace place{Get32(&tail[endPos + 16]), Get32(&tail[endPos + 12]), endRecordOffset};
+  if (const auto zip64 = Zip64Place(bytes_, endRecordOffset)) place = *zip64;
+  // Data before the archive (a self-extracting stub) moves every offset by
+  // its length, which shows as a gap between the directory and its end
+  // records. Taken as unzip takes it: only where the directory is found.
+  uint64_t shift = 0;
+  if (place.Offset <= place.End && place.Size <= place.End - place.Offset) {
+    const uint64_t gap = place.End - place.Offset - place.Size;
+    const std::span<const uint8_t> moved = Clipped(bytes_, place.Offset + gap, 4);
+    if (gap > 0 && moved.size() == 4 && Get32(moved.data()) == kCentralHeaderSignature)
+      shift = gap;
+  }
   // Clipped to the file: a directory that claims more simply ends early.
-  const std::span<const uint8_t> directory = Clipped(bytes_, directoryOffset, directorySize);
+  const std::span<const uint8_t> directory = Clipped(bytes_, place.Offset + shift, place.Size);
 
   size_t pos = 0;
   while (pos + kCentralHeaderSize <= directory.size() &&
          Get32(&directory[pos]) == kCentralHeaderSignature) {
     const uint8_t* record = &directory[pos];
-    const size_t nameLength = Get16(record + 28);
     const size_t recordSize =
-        kCentralHeaderSize + nameLength + Get16(record + 30) + Get16(record + 32);
+        kCentralHeaderSize + Get16(record + 28) + Get16(record + 30) + Get16(record + 32);
     if (pos + recordSize > directory.size()) break;
-    headers_.push_back(HeaderFromCentralRecord(record, nameLength));
+    headers_.push_back(HeaderFromCentralRecord(directory.subspan(pos, recordSize)));
+    headers_.back().LocalHeaderOffset += shift;
     centralRecords_.push_back(directory.subspan(pos, recordSize));
     pos += recordSize;
   }
@@ -113,8 +192,10 @@ std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index) const {
   if (local.size() != kLocalHeaderSize || Get32(local.data()) != kLocalHeaderSignature)
     return std::nullopt;
   const uint64_t headerSize = kLocalHeaderSize + Get16(&local[26]) + Get16(&local[28]);
+  const uint64_t room = bytes_.size() - header.LocalHeaderOffset;
+  if (header.CompressedSize > room || headerSize > room - header.CompressedSize)
+    return std::nullopt;
   const uint64_t recordSize = headerSize + header.CompressedSize;
-  if (header.LocalHeaderOffset + recordSize > bytes_.size()) return std::nullopt;
   const std::span<const uint8_t> record =
       bytes_.subspan(header.LocalHeaderOffset, static_cast<size_t>(recordSize));
   return LocalRecord{record, record.subspan(static_cast<size_t>(headerSize))};

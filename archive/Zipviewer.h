@@ -31,12 +31,14 @@ struct TZipFileHeader {
   uint16_t ModTime = 0;
   uint16_t ModDate = 0;
   uint32_t Crc32 = 0;
-  uint32_t CompressedSize = 0;
-  uint32_t UncompressedSize = 0;
+  uint64_t CompressedSize = 0;  // ZIP64 values where the record defers to them
+  uint64_t UncompressedSize = 0;
   uint16_t NameLength = 0;
   uint16_t ExtraLength = 0;
-  std::string FileName;  // stored name, ASCII letters lower-cased, at most 255 bytes
-  uint32_t LocalHeaderOffset = 0;
+  // The stored name with ASCII letters lower-cased, a "\" read as "/" and a
+  // leading "./" or "/" dropped; at most 255 bytes.
+  std::string FileName;
+  uint64_t LocalHeaderOffset = 0;  // in the file, data before the archive counted
 };
 
 using MaskList = std::vector<std::string>;
