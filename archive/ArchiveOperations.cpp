@@ -1,7 +1,6 @@
 // Extraction from sub-archives, and the archive operations that combine it
 // with selecting entries.
 
-#include "archive/InflateEntry.h"
 #include "archive/Zipviewer.h"
 #include "core/Text.h"
 
@@ -9,10 +8,12 @@ namespace {
 
 // Names are compared in upper case, as the mask matching does.
 template <class Matches>
-StreamPtr ExtractFirst(const SubArchive& subArchive, const Matches& matches) {
+StreamPtr ExtractFirst(const SubArchive& subArchive, const Matches& matches,
+                       uint64_t wanted = kWholeEntry) {
   const TMyZIP& archive = subArchive.Archive();
   for (const size_t i : subArchive.Entries())
-    if (matches(AsciiUpper(archive.FileHeaders()[i].FileName))) return ExtractEntry(archive, i);
+    if (matches(AsciiUpper(archive.FileHeaders()[i].FileName)))
+      return ExtractEntry(archive, i, wanted);
   return nullptr;
 }
 
@@ -22,12 +23,8 @@ StreamPtr EmptyIfNothing(StreamPtr stream) {
 
 }  // namespace
 
-StreamPtr ExtractEntry(const TMyZIP& archive, size_t index) {
-  const auto data = archive.EntryData(index);
-  if (!data) return nullptr;
-  auto bytes = InflateEntry(archive.FileHeaders()[index], *data);
-  if (!bytes) return nullptr;
-  return std::make_unique<CMemoryStream>(std::move(*bytes));
+StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, uint64_t wanted) {
+  return archive.ReadEntry(index, wanted);
 }
 
 SubArchiveReader::SubArchiveReader(const SubArchive& subArchive) : archive_(subArchive.Archive()) {
@@ -47,9 +44,11 @@ StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view ma
                       [&](std::string_view name) { return CompareString(name, upperMask); });
 }
 
-StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name) {
+StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name,
+                            uint64_t wanted) {
   const std::string upperName = AsciiUpper(name);
-  return ExtractFirst(subArchive, [&](std::string_view entry) { return entry == upperName; });
+  return ExtractFirst(
+      subArchive, [&](std::string_view entry) { return entry == upperName; }, wanted);
 }
 
 SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKind kind) {
@@ -58,8 +57,9 @@ SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKin
       [&](const TZipFileHeader& header) { return maskSet.Matches(header.FileName); });
 }
 
-StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name) {
-  return EmptyIfNothing(ExtractFirstNamed(subArchive, name));
+StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name,
+                            uint64_t wanted) {
+  return EmptyIfNothing(ExtractFirstNamed(subArchive, name, wanted));
 }
 
 StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName) {
@@ -69,8 +69,9 @@ StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName) {
 
 SubArchive CollectMtxEntries(const TMyZIP& archive) { return BuildSubArchive(archive, {"*.mtx"}); }
 
-StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name) {
-  return ExtractNamedEntry(transformEntries, "geometry/" + name);
+StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name,
+                          uint64_t wanted) {
+  return ExtractNamedEntry(transformEntries, "geometry/" + name, wanted);
 }
 
 SubArchive CollectEntriesContaining(const TMyZIP& archive, const std::string& text) {

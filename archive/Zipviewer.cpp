@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "archive/FileContents.h"
 #include "archive/ZipRecords.h"
@@ -130,7 +131,15 @@ void WriteEndRecord(CMemoryStream& out, uint32_t count, uint32_t directorySize,
 
 }  // namespace
 
-TMyZIP::TMyZIP() = default;
+// What one load has unpacked, and what it could not.
+struct TMyZIP::Ledger {
+  std::mutex Mutex;
+  uint64_t Unpacked = 0;  // bytes produced, or reserved by reads under way
+  std::unordered_map<size_t, EntryFault> Faults;
+  std::vector<size_t> FailedInOrder;
+};
+
+TMyZIP::TMyZIP() : ledger_(std::make_unique<Ledger>()) {}
 TMyZIP::~TMyZIP() = default;
 TMyZIP::TMyZIP(TMyZIP&&) noexcept = default;
 TMyZIP& TMyZIP::operator=(TMyZIP&&) noexcept = default;
@@ -153,7 +162,12 @@ void TMyZIP::ReadDirectory() {
   const size_t tailSize = std::min(bytes_.size(), kEndRecordSize + kMaxCommentSize);
   const std::span<const uint8_t> tail = bytes_.last(tailSize);
   const size_t endPos = FindEndRecord(tail);
-  if (endPos == std::string::npos) return;
+  if (endPos == std::string::npos) {
+    // An archive cut short starts like one but has lost its end.
+    const bool startsLikeArchive = bytes_.size() >= 4 && Get32(bytes_.data()) == kLocalHeaderSignature;
+    directoryFault_ = startsLikeArchive ? kDamagedDirectoryMessage : kNotZipMessage;
+    return;
+  }
   const uint64_t endRecordOffset = bytes_.size() - tailSize + endPos;
 
   DirectoryPlace place{Get32(&tail[endPos + 16]), Get32(&tail[endPos + 12]), endRecordOffset};
@@ -183,18 +197,23 @@ void TMyZIP::ReadDirectory() {
     centralRecords_.push_back(directory.subspan(pos, recordSize));
     pos += recordSize;
   }
+  if (pos != place.Size) directoryFault_ = kDamagedDirectoryMessage;
 }
 
-std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index) const {
+std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index, EntryFault* fault) const {
   const TZipFileHeader& header = headers_.at(index);
   const std::span<const uint8_t> local =
       Clipped(bytes_, header.LocalHeaderOffset, kLocalHeaderSize);
-  if (local.size() != kLocalHeaderSize || Get32(local.data()) != kLocalHeaderSignature)
+  if (local.size() != kLocalHeaderSize || Get32(local.data()) != kLocalHeaderSignature) {
+    if (fault) *fault = EntryFault::Missing;
     return std::nullopt;
+  }
   const uint64_t headerSize = kLocalHeaderSize + Get16(&local[26]) + Get16(&local[28]);
   const uint64_t room = bytes_.size() - header.LocalHeaderOffset;
-  if (header.CompressedSize > room || headerSize > room - header.CompressedSize)
+  if (header.CompressedSize > room || headerSize > room - header.CompressedSize) {
+    if (fault) *fault = EntryFault::Truncated;
     return std::nullopt;
+  }
   const uint64_t recordSize = headerSize + header.CompressedSize;
   const std::span<const uint8_t> record =
       bytes_.subspan(header.LocalHeaderOffset, static_cast<size_t>(recordSize));
@@ -207,14 +226,81 @@ std::optional<std::span<const uint8_t>> TMyZIP::EntryData(size_t index) const {
   return located->Data;
 }
 
+StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
+  const TZipFileHeader& header = headers_.at(index);
+  {
+    const std::lock_guard lock(ledger_->Mutex);
+    if (ledger_->Faults.count(index)) return nullptr;
+  }
+  EntryFault fault = RecordFault(header);
+  std::optional<LocalRecord> located;
+  if (fault == EntryFault::None) located = Locate(index, &fault);
+  if (fault != EntryFault::None) {
+    NoteFault(index, fault);
+    return nullptr;
+  }
+  // Reserved first, so that reads on several threads cannot pass the budget
+  // together; what the entry did not take is given back.
+  const uint64_t reserved = std::min(wanted, header.UncompressedSize) + 1;
+  {
+    const std::lock_guard lock(ledger_->Mutex);
+    if (reserved > kMaxBytesUnpackedPerLoad - ledger_->Unpacked) {
+      fault = EntryFault::OverBudget;
+    } else {
+      ledger_->Unpacked += reserved;
+    }
+  }
+  if (fault != EntryFault::None) {
+    NoteFault(index, fault);
+    return nullptr;
+  }
+  InflatedEntry inflated = InflateEntry(header, located->Data, wanted);
+  {
+    const std::lock_guard lock(ledger_->Mutex);
+    ledger_->Unpacked -= reserved - std::min(reserved, inflated.Produced);
+  }
+  if (inflated.Fault != EntryFault::None) {
+    NoteFault(index, inflated.Fault);
+    return nullptr;
+  }
+  return std::make_unique<CMemoryStream>(std::move(inflated.Bytes));
+}
+
+void TMyZIP::NoteFault(size_t index, EntryFault fault) const {
+  const std::lock_guard lock(ledger_->Mutex);
+  if (ledger_->Faults.emplace(index, fault).second) ledger_->FailedInOrder.push_back(index);
+}
+
+std::vector<std::string> TMyZIP::UnreadEntries() const {
+  const std::lock_guard lock(ledger_->Mutex);
+  std::vector<std::string> reasons;
+  for (const size_t index : ledger_->FailedInOrder) {
+    const TZipFileHeader& header = headers_[index];
+    reasons.push_back(
+        EntryFaultText(header.FileName, ledger_->Faults.at(index), header.CompressionMethod));
+  }
+  return reasons;
+}
+
+std::string TMyZIP::FaultOf(std::string_view fileName) const {
+  const std::lock_guard lock(ledger_->Mutex);
+  for (const size_t index : ledger_->FailedInOrder) {
+    const TZipFileHeader& header = headers_[index];
+    if (header.FileName == fileName)
+      return EntryFaultText(header.FileName, ledger_->Faults.at(index), header.CompressionMethod);
+  }
+  return "";
+}
+
 SubArchive TMyZIP::Select(const std::function<bool(const TZipFileHeader&)>& wanted) const {
   std::vector<size_t> selected;
   uint64_t selectedBytes = 0;
   for (size_t i = 0; i < headers_.size(); ++i) {
     if (!wanted(headers_[i])) continue;
     const auto located = Locate(i);
-    if (!located || selectedBytes + located->Whole.size() > bytes_.size()) continue;
-    selectedBytes += located->Whole.size();
+    const uint64_t size = located ? located->Whole.size() : 0;
+    if (selectedBytes + size > bytes_.size()) continue;
+    selectedBytes += size;
     selected.push_back(i);
   }
   return SubArchive(*this, std::move(selected));
@@ -229,7 +315,9 @@ bool TMyZIP::Extract(const MaskList& masks, CMemoryStream* destination, MaskKind
   std::vector<Copied> copied;
   const SubArchive selected = BuildSubArchive(*this, masks, kind);
   for (const size_t i : selected.Entries()) {
-    const std::span<const uint8_t> record = Locate(i)->Whole;
+    const auto located = Locate(i);
+    if (!located) continue;
+    const std::span<const uint8_t> record = located->Whole;
     const uint64_t newOffset = destination->Position();
     if (newOffset + record.size() > 0xFFFFFFFFu) break;  // would need ZIP64
     destination->Write(record);

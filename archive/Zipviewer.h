@@ -17,12 +17,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "archive/InflateEntry.h"
 #include "archive/MaskSet.h"
 #include "core/MemoryStream.h"
 
 // No entry expands beyond this in memory, so that a small archive cannot
-// inflate into gigabytes; a larger entry counts as damaged.
+// inflate into gigabytes; a larger entry cannot be read.
 inline constexpr uint64_t kMaxEntrySize = 256ull * 1024 * 1024;
+// The most bytes one load unpacks from its archive, all entries and every
+// repeated read together: room for the largest vehicles, and a bound on the
+// time and memory that an archive of bombs can cost.
+inline constexpr uint64_t kMaxBytesUnpackedPerLoad = 512ull * 1024 * 1024;
+
+// Why a whole file cannot be read as an archive.
+inline constexpr const char* kNotZipMessage = "This file is not a ZIP archive";
+inline constexpr const char* kDamagedDirectoryMessage =
+    "This archive is damaged: its directory cannot be read";
 
 struct TZipFileHeader {
   uint16_t VersionNeeded = 0;
@@ -73,17 +83,30 @@ class TMyZIP {
   std::span<const uint8_t> Bytes() const { return bytes_; }
 
   // The sub-archive of the entries, in directory order, for which `wanted`
-  // holds. An entry whose local header is missing or whose data runs past
-  // the end of the file is damaged and left out. So is every entry past the
-  // point where the selected entries together would take more than the
-  // file: entries of a sound archive never share data.
+  // holds. Every entry past the point where the selected entries together
+  // would take more than the file is left out: entries of a sound archive
+  // never share data. A damaged entry stays in, to fail with its reason.
   SubArchive Select(const std::function<bool(const TZipFileHeader&)>& wanted) const;
   // The compressed data of entry `index` of FileHeaders, or nothing when its
   // local header is missing or its data runs past the end of the file.
   std::optional<std::span<const uint8_t>> EntryData(size_t index) const;
 
+  // The bytes of entry `index`, or its first `wanted` bytes, counted against
+  // kMaxBytesUnpackedPerLoad; nothing when it cannot be read (InflateEntry).
+  // An entry that failed is noted with its reason and never unpacked again:
+  // an archive is opened for one load. Safe on several threads at once.
+  StreamPtr ReadEntry(size_t index, uint64_t wanted = kWholeEntry) const;
+  // The reasons, each naming its entry, in the order the entries failed.
+  std::vector<std::string> UnreadEntries() const;
+  // The reason the first entry of that FileName failed, or empty.
+  std::string FaultOf(std::string_view fileName) const;
+  // kNotZipMessage, kDamagedDirectoryMessage, or empty when the directory
+  // was read whole.
+  const std::string& DirectoryFault() const { return directoryFault_; }
+
   // Appends to `destination` a complete ZIP archive holding copies of the
-  // entries whose FileName is on the list, compressed data unchanged.
+  // entries whose FileName is on the list, compressed data unchanged;
+  // damaged entries left out.
   // False only when no destination is given.
   bool Extract(const MaskList& masks, CMemoryStream* destination,
                MaskKind kind = MaskKind::Wildcards) const;
@@ -95,14 +118,20 @@ class TMyZIP {
     std::span<const uint8_t> Data;
   };
 
+  struct Ledger;
+
   void ReadDirectory();
-  std::optional<LocalRecord> Locate(size_t index) const;
+  // Sets `fault`, when given, to why the record cannot be located.
+  std::optional<LocalRecord> Locate(size_t index, EntryFault* fault = nullptr) const;
+  void NoteFault(size_t index, EntryFault fault) const;
 
   std::string archiveName_;
   std::shared_ptr<const std::vector<uint8_t>> owner_;  // keeps bytes_ alive
   std::span<const uint8_t> bytes_;
   std::vector<TZipFileHeader> headers_;
   std::vector<std::span<const uint8_t>> centralRecords_;
+  std::string directoryFault_;
+  std::unique_ptr<Ledger> ledger_;
 };
 
 // A file whose first four bytes are "DAVE" is not a vehicle archive.
@@ -124,18 +153,20 @@ class SubArchive {
   std::vector<size_t> entries_;
 };
 
-// Archive operations. They never show a message: a missing or damaged
-// entry yields an empty stream or nothing, and the caller decides.
+// Archive operations. They never show a message: a missing or unreadable
+// entry yields an empty stream or nothing, and the caller decides; the
+// archive notes why an entry could not be read (UnreadEntries).
 
 // The uncompressed bytes of entry `index` of FileHeaders, at position 0, or
-// nothing when the entry is damaged (see InflateEntry).
-StreamPtr ExtractEntry(const TMyZIP& archive, size_t index);
+// nothing when the entry cannot be read (TMyZIP::ReadEntry).
+StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, uint64_t wanted = kWholeEntry);
 
 // The first entry of a sub-archive that matches the mask (case ignored,
 // wildcards), or nothing when none matches or its data is damaged.
 StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask);
 // As above, but the name is compared literally (case ignored, no wildcards).
-StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name);
+StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name,
+                            uint64_t wanted = kWholeEntry);
 
 // A sub-archive indexed once for many lookups by name (case ignored, no
 // wildcards); the texture stage tries up to six names per material. Lookups
@@ -153,12 +184,16 @@ class SubArchiveReader {
 
 SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks,
                            MaskKind kind = MaskKind::Wildcards);
-// The first entry matching the name; an empty stream when there is none.
-StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name);
+// The first entry matching the name, or its first `wanted` bytes; an empty
+// stream when there is none.
+StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name,
+                            uint64_t wanted = kWholeEntry);
 // The first "geometry/*.pkg" entry among those named; nothing when none.
 StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName);
 SubArchive CollectMtxEntries(const TMyZIP& archive);
-// "geometry/" + name, the name taken literally; an empty stream when missing.
-StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name);
+// "geometry/" + name, the name taken literally, its first `wanted` bytes;
+// an empty stream when missing.
+StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name,
+                          uint64_t wanted = kWholeEntry);
 // The sub-archive of every entry whose FileName contains the text in lower case.
 SubArchive CollectEntriesContaining(const TMyZIP& archive, const std::string& text);

@@ -10,6 +10,10 @@
 
 namespace {
 
+// A dashboard's parameters are a few lines of text; a longer entry is read
+// this far.
+constexpr uint64_t kMaxParameterTextBytes = 1024 * 1024;
+
 // Ends the busy state on every way out of a load, errors included.
 class BusyScope {
  public:
@@ -63,6 +67,7 @@ class Loader {
 
     LoadTextures(slot, store);
     Debug("DEBUG: Textures OK");
+    result_.UnreadEntries = archive_.UnreadEntries();
     return result_;
   }
 
@@ -116,7 +121,8 @@ class Loader {
     if (!result_.Dashboard) return;
     const std::string parameterName = AsciiLower("tune/" + modelName_ + ".asNode");
     const SubArchive parameterEntries = CollectEntriesContaining(archive_, parameterName);
-    const StreamPtr parameters = ExtractNamedEntry(parameterEntries, parameterName);
+    const StreamPtr parameters =
+        ExtractNamedEntry(parameterEntries, parameterName, kMaxParameterTextBytes);
     if (parameters->Size() > 0) result_.Report.DashboardEntry = parameterName;
     CDashboardParams params;
     ReadDashboardParams(*parameters, params);

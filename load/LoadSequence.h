@@ -42,6 +42,9 @@ struct LoadResult {
   int PaintjobIndex = 0;  // the paintjob the texture stage chose, or 0
   LoadReport Report;
   std::vector<std::string> TextureEntries;  // per material: the entry taken, or empty
+  // Entries the load looked for and found but could not read, each as its
+  // reason naming it; the model loaded without them.
+  std::vector<std::string> UnreadEntries;
 };
 
 inline constexpr const char* kNoPkgMessage = "No PKG in archive";
@@ -49,9 +52,9 @@ inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
 // Loads the opened archive into `model` and its textures into the store's
 // slot. A refused file and an archive without geometry end with their
-// message and change nothing; geometry compressed with a method we cannot
-// inflate ends with a message naming the entry and the method instead of
-// kNoPkgMessage. Errors of the layers below end the load with
+// message and change nothing; geometry that is there but cannot be read
+// ends with its reason, naming the entry, instead of kNoPkgMessage, and so
+// does a file that is no readable archive. Errors of the layers below end the load with
 // busy ended and travel on to the caller.
 LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
                      UserInteraction& ui, TextureStore& store);

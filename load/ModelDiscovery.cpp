@@ -1,6 +1,5 @@
 #include "load/ModelDiscovery.h"
 
-#include "archive/InflateEntry.h"
 #include "core/Text.h"
 
 namespace {
@@ -16,15 +15,6 @@ std::string BaseName(const std::string& entryName) {
 std::string ModelNameOfRow(const std::string& row) {
   return row.substr(kGeometryDirectory.size(),
                     row.size() - kGeometryDirectory.size() - kPkgExtension.size());
-}
-
-// The entry ExtractPkgEntry would have taken, when only its method stopped it.
-std::string UnreadableReason(const TMyZIP& archive, const std::string& entryName) {
-  const SubArchive named = BuildSubArchive(archive, {entryName}, MaskKind::Literal);
-  if (named.Entries().empty()) return "";
-  const TZipFileHeader& header = archive.FileHeaders()[named.Entries().front()];
-  if (CanInflate(header.CompressionMethod)) return "";
-  return header.FileName + ": " + UnsupportedMethodText(header.CompressionMethod);
 }
 
 }  // namespace
@@ -43,7 +33,10 @@ std::vector<std::string> RecognisedModels(const TMyZIP& archive) {
 ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui) {
   ModelGeometry result;
   result.Rows = RecognisedModels(archive);
-  if (result.Rows.empty()) return result;
+  if (result.Rows.empty()) {
+    result.Unreadable = archive.DirectoryFault();
+    return result;
+  }
 
   std::string chosen = result.Rows.back();
   if (result.Rows.size() > 1) {
@@ -54,6 +47,6 @@ ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui) {
   result.ModelName = ModelNameOfRow(chosen);
 
   result.Stream = ExtractPkgEntry(archive, chosen);
-  if (!result.Stream) result.Unreadable = UnreadableReason(archive, chosen);
+  if (!result.Stream) result.Unreadable = archive.FaultOf(chosen);
   return result;
 }

@@ -28,7 +28,7 @@ TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::stri
     if (AsciiLower(mesh.Name) == "trailer_h") continue;
 
     const std::string transformName = TransformNameOf(modelName, mesh.Name);
-    const StreamPtr entry = ExtractMtxEntry(transformEntries, transformName);
+    const StreamPtr entry = ExtractMtxEntry(transformEntries, transformName, CMTX::kSize);
     if (entry->Size() == 0 || !applyOffsets) continue;
 
     // An entry too short to hold the offset leaves the mesh where it is.

@@ -29,9 +29,11 @@ std::vector<Original> Originals() {
   std::vector<uint8_t> geometry, picture;
   for (int i = 0; i < 4000; ++i) geometry.push_back(static_cast<uint8_t>(i % 7 + (i / 500)));
   for (int i = 0; i < 3000; ++i) picture.push_back(static_cast<uint8_t>((i * 7919) >> 3));
+  std::string parameters;
+  for (int i = 0; i < 50; ++i) parameters += "dashpos 1 2 " + std::to_string(i) + "\n";
   return {{"geometry/van.pkg", geometry},
           {"texture/body.tga", picture},
-          {"tune/van_dash.asnode", BytesOf("dashpos 1 2 3\n")}};
+          {"tune/van_dash.asnode", BytesOf(parameters)}};
 }
 
 // Python's zipfile writing the originals, `options` given to each write.
@@ -54,6 +56,7 @@ std::string PythonMethod(const std::string& method) {
 }
 
 const std::string kFiles = "geometry texture tune";
+const std::string kEncrypted = " is encrypted, which is not supported";
 
 class WriterTest : public ::testing::TestWithParam<Writer> {};
 
@@ -76,8 +79,13 @@ TEST_P(WriterTest, EveryEntryReadsBackOrSaysWhyNot) {
   ASSERT_EQ(names.size(), originals.size());
   for (const Original& file : originals) {
     const StreamPtr read = ExtractFirstNamed(BuildSubArchive(archive, {file.Name}), file.Name);
-    ASSERT_TRUE(read) << file.Name;
-    EXPECT_EQ(read->Bytes(), file.Bytes) << file.Name;
+    if (writer.Fault.empty()) {
+      ASSERT_TRUE(read) << file.Name << ": " << archive.FaultOf(file.Name);
+      EXPECT_EQ(read->Bytes(), file.Bytes) << file.Name;
+    } else {
+      EXPECT_FALSE(read) << file.Name;
+      EXPECT_EQ(archive.FaultOf(file.Name), file.Name + writer.Fault);
+    }
   }
 }
 
@@ -103,6 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
                kFiles, ""},
         Writer{"SevenZip", "7z a -tzip -bso0 -bsp0 out.zip " + kFiles, ""},
         Writer{"SevenZipBzip2", "7z a -tzip -mm=BZip2 -bso0 -bsp0 out.zip " + kFiles, ""},
+        Writer{"InfoZipPassword", "zip -q -r -P secret out.zip " + kFiles, kEncrypted},
+        Writer{"SevenZipPassword", "7z a -tzip -psecret -bso0 -bsp0 out.zip " + kFiles,
+               kEncrypted},
+        Writer{"SevenZipAes", "7z a -tzip -psecret -mem=AES256 -bso0 -bsp0 out.zip " + kFiles,
+               kEncrypted},
+        Writer{"BsdtarPassword",
+               "bsdtar --format zip --options zip:encryption=zipcrypt --passphrase secret -cf "
+               "out.zip " + kFiles,
+               kEncrypted},
+        Writer{"SevenZipDeflate64", "7z a -tzip -mm=Deflate64 -bso0 -bsp0 out.zip " + kFiles,
+               ": compression method 9 (Deflate64) is not supported"},
+        Writer{"PythonLzma", PythonMethod("ZIP_LZMA"),
+               ": compression method 14 (LZMA) is not supported"},
         Writer{"PythonStored", PythonMethod("ZIP_STORED"), ""},
         Writer{"PythonDeflated", PythonMethod("ZIP_DEFLATED"), ""},
         Writer{"PythonBzip2", PythonMethod("ZIP_BZIP2"), ""},

@@ -74,9 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values("info", "render", "thumbnails"),
                        ::testing::Values(BadFile{"directory.ar", "Cannot open file"},
                                          BadFile{"missing.ar", "Cannot open file"},
-                                         BadFile{"empty.ar", "No PKG in archive"},
-                                         BadFile{"text.ar", "No PKG in archive"},
-                                         BadFile{"truncated.ar", "No PKG in archive"},
+                                         BadFile{"empty.ar", "This file is not a ZIP archive"},
+                                         BadFile{"text.ar", "This file is not a ZIP archive"},
+                                         BadFile{"truncated.ar",
+                                                 "This archive is damaged: its directory "
+                                                 "cannot be read"},
                                          BadFile{"dave.ar", "This file cannot be opened"},
                                          BadFile{"lzma.ar",
                                                  ": geometry/van.pkg: compression method 14 "
