@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <condition_variable>
+#include <map>
 #include <mutex>
+#include <unordered_set>
 
 #include "archive/FileContents.h"
 #include "archive/ZipRecords.h"
@@ -134,9 +137,40 @@ void WriteEndRecord(CMemoryStream& out, uint32_t count, uint32_t directorySize,
 // What one load has unpacked, and what it could not.
 struct TMyZIP::Ledger {
   std::mutex Mutex;
-  uint64_t Unpacked = 0;  // bytes produced, or reserved by reads under way
-  std::unordered_map<size_t, EntryFault> Faults;
-  std::vector<size_t> FailedInOrder;
+  std::condition_variable Done;  // an entry left Reading
+  uint64_t Unpacked = 0;         // bytes produced, or reserved by reads under way
+  std::map<size_t, EntryFault> Faults;  // by index: in directory order
+  // Entries being read: a second reader of one waits, so that an entry
+  // that fails is unpacked once even when several threads want it.
+  std::unordered_set<size_t> Reading;
+};
+
+// Marks an entry as being read for as long as it lives.
+class TMyZIP::ReadingScope {
+ public:
+  // Waits while another thread reads the entry. False when it has failed.
+  ReadingScope(Ledger& ledger, size_t index) : ledger_(ledger), index_(index) {
+    std::unique_lock lock(ledger_.Mutex);
+    ledger_.Done.wait(lock, [&] { return !ledger_.Reading.count(index_); });
+    failed_ = ledger_.Faults.count(index_) > 0;
+    if (!failed_) ledger_.Reading.insert(index_);
+  }
+  ~ReadingScope() {
+    if (failed_) return;
+    {
+      const std::lock_guard lock(ledger_.Mutex);
+      ledger_.Reading.erase(index_);
+    }
+    ledger_.Done.notify_all();
+  }
+  ReadingScope(const ReadingScope&) = delete;
+  ReadingScope& operator=(const ReadingScope&) = delete;
+  bool Failed() const { return failed_; }
+
+ private:
+  Ledger& ledger_;
+  size_t index_;
+  bool failed_ = false;
 };
 
 TMyZIP::TMyZIP() : ledger_(std::make_unique<Ledger>()) {}
@@ -228,10 +262,8 @@ std::optional<std::span<const uint8_t>> TMyZIP::EntryData(size_t index) const {
 
 StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
   const TZipFileHeader& header = headers_.at(index);
-  {
-    const std::lock_guard lock(ledger_->Mutex);
-    if (ledger_->Faults.count(index)) return nullptr;
-  }
+  const ReadingScope reading(*ledger_, index);
+  if (reading.Failed()) return nullptr;
   EntryFault fault = RecordFault(header);
   std::optional<LocalRecord> located;
   if (fault == EntryFault::None) located = Locate(index, &fault);
@@ -268,26 +300,25 @@ StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
 
 void TMyZIP::NoteFault(size_t index, EntryFault fault) const {
   const std::lock_guard lock(ledger_->Mutex);
-  if (ledger_->Faults.emplace(index, fault).second) ledger_->FailedInOrder.push_back(index);
+  ledger_->Faults.emplace(index, fault);
 }
 
 std::vector<std::string> TMyZIP::UnreadEntries() const {
   const std::lock_guard lock(ledger_->Mutex);
   std::vector<std::string> reasons;
-  for (const size_t index : ledger_->FailedInOrder) {
+  for (const auto& [index, fault] : ledger_->Faults) {
     const TZipFileHeader& header = headers_[index];
-    reasons.push_back(
-        EntryFaultText(header.FileName, ledger_->Faults.at(index), header.CompressionMethod));
+    reasons.push_back(EntryFaultText(header.FileName, fault, header.CompressionMethod));
   }
   return reasons;
 }
 
 std::string TMyZIP::FaultOf(std::string_view fileName) const {
   const std::lock_guard lock(ledger_->Mutex);
-  for (const size_t index : ledger_->FailedInOrder) {
+  for (const auto& [index, fault] : ledger_->Faults) {
     const TZipFileHeader& header = headers_[index];
     if (header.FileName == fileName)
-      return EntryFaultText(header.FileName, ledger_->Faults.at(index), header.CompressionMethod);
+      return EntryFaultText(header.FileName, fault, header.CompressionMethod);
   }
   return "";
 }

@@ -27,7 +27,7 @@ inline constexpr uint64_t kMaxEntrySize = 256ull * 1024 * 1024;
 // The most bytes one load unpacks from its archive, all entries and every
 // repeated read together: room for the largest vehicles, and a bound on the
 // time and memory that an archive of bombs can cost.
-inline constexpr uint64_t kMaxBytesUnpackedPerLoad = 512ull * 1024 * 1024;
+inline constexpr uint64_t kMaxBytesUnpackedPerLoad = 384ull * 1024 * 1024;
 
 // Why a whole file cannot be read as an archive.
 inline constexpr const char* kNotZipMessage = "This file is not a ZIP archive";
@@ -96,7 +96,7 @@ class TMyZIP {
   // An entry that failed is noted with its reason and never unpacked again:
   // an archive is opened for one load. Safe on several threads at once.
   StreamPtr ReadEntry(size_t index, uint64_t wanted = kWholeEntry) const;
-  // The reasons, each naming its entry, in the order the entries failed.
+  // The reasons, each naming its entry, in directory order.
   std::vector<std::string> UnreadEntries() const;
   // The reason the first entry of that FileName failed, or empty.
   std::string FaultOf(std::string_view fileName) const;
@@ -119,6 +119,7 @@ class TMyZIP {
   };
 
   struct Ledger;
+  class ReadingScope;
 
   void ReadDirectory();
   // Sets `fault`, when given, to why the record cannot be located.
