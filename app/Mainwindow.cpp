@@ -106,6 +106,7 @@ int TFrmMain::LoadModel(C3DModel& model, int slot) {
       ApplyDashboardRules(Renderer, View, result.Dashboard);
     }
     polygons = result.Polygons;
+    ShowUnreadEntries(result.UnreadEntries);
   } catch (const std::exception& e) {
     // An error ends the load like a refusal: nothing was loaded.
     EndBusy();
@@ -114,6 +115,14 @@ int TFrmMain::LoadModel(C3DModel& model, int slot) {
   // The slot may hold other meshes now, even after an error.
   Renderer.ModelLoaded(slot);
   return polygons;
+}
+
+// One box for all of them, so that a damaged archive asks for one click.
+void TFrmMain::ShowUnreadEntries(const std::vector<std::string>& reasons) {
+  if (reasons.empty()) return;
+  std::string text = "The model loaded without these entries of its archive:";
+  for (const std::string& reason : reasons) text += "\n" + reason;
+  ui_.ShowMessage(text);
 }
 
 void TFrmMain::FillObjectList() {

@@ -63,6 +63,7 @@ class TFrmMain : public QWidget, private ViewEvents {
   int LoadModel(C3DModel& model, int slot);
   // Rebuilds the object list from the vehicle's meshes.
   void FillObjectList();
+  void ShowUnreadEntries(const std::vector<std::string>& reasons);
   // Per object-list item, in mesh order: 1 when checked (drawn), 1 when
   // selected (highlighted). Meshes beyond the list have no entry.
   std::vector<uint8_t> ObjectChecks() const;

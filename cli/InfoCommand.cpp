@@ -38,7 +38,8 @@ int RunInfo(CommandArguments arguments) {
   const LoadResult loaded = LoadVehicle(archive, model, 0, choice, ui, store);
   PrintArchiveMessages(archive, ui.Messages);
 
-  const auto info = VehicleInfoJson({model, loaded.Report, loaded.Polygons, loaded.TextureEntries});
+  const auto info = VehicleInfoJson(
+      {model, loaded.Report, loaded.Polygons, loaded.TextureEntries, loaded.UnreadEntries});
   if (options->Has("json")) {
     std::cout << info.dump(2) << "\n";
   } else {

@@ -84,5 +84,6 @@ Json VehicleInfoJson(const VehicleFacts& facts) {
                report.DashboardEntry.empty() ? Json(nullptr) : Json(report.DashboardEntry)},
               {"transform_entries", report.TransformEntries},
               {"meshes", meshes},
-              {"materials", materials}};
+              {"materials", materials},
+              {"unread_entries", facts.UnreadEntries}};
 }

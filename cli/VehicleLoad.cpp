@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cli/Diagnostics.h"
 #include "cli/Options.h"
 #include "cli/VehicleOptions.h"
 #include "load/TextureDirectories.h"
@@ -69,6 +70,7 @@ LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
   if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
     throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
   RequireChosenPaintjob(archive, model, slot, choice, ui, loaded.Dashboard);
+  PrintArchiveWarnings(archive, loaded.UnreadEntries);
   return loaded;
 }
 

@@ -39,7 +39,8 @@ class CliInteraction : public ScriptedInteraction {
 // slot, as the window does. Throws LoadFailure when the file is not a
 // readable regular file, when the load shows the refusal, "No PKG in
 // archive" or the geometry's unsupported compression method, when a lower layer raises an error, or when the archive lacks
-// the chosen model or paintjob. A model without faces loads.
+// the chosen model or paintjob. A model without faces loads; the entries
+// it could not read are warned of on stderr, one line each.
 LoadResult LoadVehicle(const std::string& archive, C3DModel& model, int slot,
                        const VehicleChoice& choice, CliInteraction& ui, TextureStore& store);
 

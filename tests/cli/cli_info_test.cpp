@@ -201,6 +201,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DashboardPaintjob{{"info", "--model", "van_dash", "--paintjob", "1"}, 0},
                       DashboardPaintjob{{"info", "--model", "van", "--paintjob", "2"}, 0}));
 
+// A load that could not read every entry it found still succeeds, and says
+// which entries it went without, and why.
+TEST_F(InfoTest, EntriesThatCouldNotBeReadAreWarnedOfAndListed) {
+  WriteZipFile(File("files.zip"), {{"geometry/van.pkg", QuadPkg({"BODY_H"}, {"body"})},
+                                   {"texture/body.tga", BytesOf("not read")}});
+  ASSERT_EQ(RunShell("cd " + ShellQuoted(dir.Path().string()) +
+                     " && unzip -q files.zip && zip -q van.ar geometry/van.pkg && "
+                     "zip -q -P secret van.ar texture/body.tga")
+                .Status,
+            0);
+  const std::string reason = "texture/body.tga is encrypted, which is not supported";
+  for (const bool json : {false, true}) {
+    std::vector<std::string> arguments = {"info", File("van.ar")};
+    if (json) arguments.push_back("--json");
+    const CliResult result = RunCli(arguments);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.ErrLines(),
+              std::vector<std::string>{"karvelo-cli: " + File("van.ar") + ": warning: " + reason});
+    if (json) {
+      EXPECT_EQ(Json::parse(result.Out)["unread_entries"], Json({reason}));
+    }
+  }
+}
+
 TEST_F(InfoTest, TextFormListsMeshesAndMaterials) {
   const CliResult result = RunCli({"info", WriteVan()});
   ASSERT_EQ(result.Status, 0) << result.Err;
