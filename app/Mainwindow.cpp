@@ -15,6 +15,7 @@
 #include "app/ColourSwatch.h"
 #include "load/ObjectList.h"
 #include "render/ScenePainter.h"
+#include "core/NameText.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ void TFrmMain::FillObjectList() {
     const QSignalBlocker quiet(lbObjects);
     lbObjects->clear();
     for (const CMesh& mesh : VehicleModel.Meshes) {
-      auto* item = new QListWidgetItem(QString::fromStdString(mesh.Name), lbObjects);
+      auto* item = new QListWidgetItem(QString::fromStdString(PkgNameText(mesh.Name)), lbObjects);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(IsCheckedInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
     }

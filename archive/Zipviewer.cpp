@@ -10,6 +10,7 @@
 #include "archive/FileContents.h"
 #include "archive/ZipRecords.h"
 #include "core/Text.h"
+#include "core/NameText.h"
 
 namespace {
 
@@ -308,7 +309,8 @@ std::vector<std::string> TMyZIP::UnreadEntries() const {
   std::vector<std::string> reasons;
   for (const auto& [index, fault] : ledger_->Faults) {
     const TZipFileHeader& header = headers_[index];
-    reasons.push_back(EntryFaultText(header.FileName, fault, header.CompressionMethod));
+    reasons.push_back(
+        EntryFaultText(EntryNameText(header.FileName), fault, header.CompressionMethod));
   }
   return reasons;
 }
@@ -318,7 +320,7 @@ std::string TMyZIP::FaultOf(std::string_view fileName) const {
   for (const auto& [index, fault] : ledger_->Faults) {
     const TZipFileHeader& header = headers_[index];
     if (header.FileName == fileName)
-      return EntryFaultText(header.FileName, fault, header.CompressionMethod);
+      return EntryFaultText(EntryNameText(header.FileName), fault, header.CompressionMethod);
   }
   return "";
 }

@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "textures/PngWriter.h"
+#include "core/NameText.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int GltfMaterials::For(int material) {
 tinygltf::Material GltfMaterials::Coloured(int material) {
   const CMaterial& source = model_.Materials[material];
   tinygltf::Material made;
-  made.name = source.Name;
+  made.name = PkgNameText(source.Name);
   auto& factor = made.pbrMetallicRoughness.baseColorFactor;
   factor.clear();
   for (const float channel : source.Colour1) factor.push_back(std::clamp(channel, 0.0f, 1.0f));
@@ -49,7 +50,7 @@ tinygltf::Material GltfMaterials::Coloured(int material) {
   bool translucent = source.Colour1[3] < 1;
   const auto at = static_cast<size_t>(material);
   if (at < pictures_.size() && pictures_[at] && PictureUsable(*pictures_[at])) {
-    made.pbrMetallicRoughness.baseColorTexture.index = Texture(*pictures_[at], source.Name);
+    made.pbrMetallicRoughness.baseColorTexture.index = Texture(*pictures_[at], PkgNameText(source.Name));
     translucent = translucent || Translucent(*pictures_[at]);
   }
   made.alphaMode = translucent ? "BLEND" : "OPAQUE";

@@ -225,6 +225,20 @@ TEST_F(InfoTest, EntriesThatCouldNotBeReadAreWarnedOfAndListed) {
   }
 }
 
+// Entry names without the UTF-8 flag are code page 437, names inside
+// geometry Windows-1252: both come out as UTF-8, in text and in JSON.
+TEST_F(InfoTest, EightBitNamesComeOutAsUtf8) {
+  WriteZipFile(File("van.ar"), {{"geometry/v\x82n.pkg", QuadPkg({"BODY\xE9_H"}, {"b\x80" "dy"})}});
+  const Json info = Info({File("van.ar")});
+  EXPECT_EQ(info["models"], Json({"geometry/v\u00e9n.pkg"}));
+  EXPECT_EQ(info["model"], "v\u00e9n");
+  EXPECT_EQ(info["meshes"][0]["name"], "BODY\u00e9_H");
+  EXPECT_EQ(info["materials"][0]["texture_name"], std::string("b\u20acdy"));
+  const CliResult text = RunCli({"info", File("van.ar")});
+  EXPECT_EQ(text.Status, 0) << text.Err;
+  EXPECT_NE(text.Out.find("BODY\u00e9_H"), std::string::npos);
+}
+
 TEST_F(InfoTest, TextFormListsMeshesAndMaterials) {
   const CliResult result = RunCli({"info", WriteVan()});
   ASSERT_EQ(result.Status, 0) << result.Err;
