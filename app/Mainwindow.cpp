@@ -1,5 +1,8 @@
 #include "app/Mainwindow.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -156,7 +159,12 @@ std::vector<uint8_t> TFrmMain::ObjectSelections() const {
 }
 
 bool TFrmMain::ChooseArchive() {
-  if (odModel->exec() != QDialog::Accepted || odModel->selectedFiles().isEmpty()) return false;
+  const int answer = odModel->exec();
+  // A path typed quickly and taken with Enter can leave the name field's
+  // completion list open over the window, where it would take the next click.
+  for (QCompleter* completer : odModel->findChildren<QCompleter*>())
+    if (completer->popup()) completer->popup()->hide();
+  if (answer != QDialog::Accepted || odModel->selectedFiles().isEmpty()) return false;
   SetArchivePath(odModel->selectedFiles().first());
   return true;
 }

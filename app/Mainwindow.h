@@ -120,6 +120,7 @@ class TFrmMain : public QWidget, private ViewEvents {
 
   // Drag and drop.
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   // The one vehicle archive a drop carries, or an empty path.
   QString DroppedArchive(const QMimeData& data) const;
