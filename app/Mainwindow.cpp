@@ -1,5 +1,8 @@
 #include "app/Mainwindow.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include "app/ColourSwatch.h"
 #include "load/ObjectList.h"
 #include "render/ScenePainter.h"
+#include "core/NameText.h"
 
 namespace {
 
@@ -106,6 +110,7 @@ int TFrmMain::LoadModel(CLoadedSlot& slot) {
       ApplyDashboardRules(Renderer, View, result.Dashboard);
     }
     polygons = result.Polygons;
+    ShowUnreadEntries(result.UnreadEntries);
   } catch (const std::exception& e) {
     // An error ends the load like a refusal: nothing was loaded.
     EndBusy();
@@ -114,13 +119,21 @@ int TFrmMain::LoadModel(CLoadedSlot& slot) {
   return polygons;
 }
 
+// One box for all of them, so that a damaged archive asks for one click.
+void TFrmMain::ShowUnreadEntries(const std::vector<std::string>& reasons) {
+  if (reasons.empty()) return;
+  std::string text = "The model loaded without these entries of its archive:";
+  for (const std::string& reason : reasons) text += "\n" + reason;
+  ui_.ShowMessage(text);
+}
+
 void TFrmMain::FillObjectList() {
   {
     // One repaint for the whole list, not one per item.
     const QSignalBlocker quiet(lbObjects);
     lbObjects->clear();
     for (const CMesh& mesh : VehicleModel.Meshes) {
-      auto* item = new QListWidgetItem(QString::fromStdString(mesh.Name), lbObjects);
+      auto* item = new QListWidgetItem(QString::fromStdString(PkgNameText(mesh.Name)), lbObjects);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(IsCheckedInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
     }
@@ -144,7 +157,12 @@ std::vector<uint8_t> TFrmMain::ObjectSelections() const {
 }
 
 bool TFrmMain::ChooseArchive() {
-  if (odModel->exec() != QDialog::Accepted || odModel->selectedFiles().isEmpty()) return false;
+  const int answer = odModel->exec();
+  // A path typed quickly and taken with Enter can leave the name field's
+  // completion list open over the window, where it would take the next click.
+  for (QCompleter* completer : odModel->findChildren<QCompleter*>())
+    if (completer->popup()) completer->popup()->hide();
+  if (answer != QDialog::Accepted || odModel->selectedFiles().isEmpty()) return false;
   SetArchivePath(odModel->selectedFiles().first());
   return true;
 }

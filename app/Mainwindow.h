@@ -62,6 +62,7 @@ class TFrmMain : public QWidget, private ViewEvents {
   int LoadModel(CLoadedSlot& slot);
   // Rebuilds the object list from the vehicle's meshes.
   void FillObjectList();
+  void ShowUnreadEntries(const std::vector<std::string>& reasons);
   // Per object-list item, in mesh order: 1 when checked (drawn), 1 when
   // selected (highlighted). Meshes beyond the list have no entry.
   std::vector<uint8_t> ObjectChecks() const;
@@ -124,6 +125,7 @@ class TFrmMain : public QWidget, private ViewEvents {
 
   // Drag and drop.
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   // The one vehicle archive a drop carries, or an empty path.
   QString DroppedArchive(const QMimeData& data) const;

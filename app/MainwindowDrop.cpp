@@ -1,11 +1,14 @@
 // The main window as a drop target: one vehicle archive dropped opens as
-// the vehicle, or with Shift held as the background, exactly as the buttons
-// would open it. Anything else is not taken.
+// the vehicle, or with Shift held at the drop as the background, exactly as
+// the buttons would open it. Anything else is not taken.
 
 #include <QDragEnterEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/Mainwindow.h"
@@ -20,18 +23,37 @@ QString TFrmMain::DroppedArchive(const QMimeData& data) const {
   return file.filePath();
 }
 
-void TFrmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedArchive(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+// The archive is only read, whatever the source proposes: a source that
+// turns the drag into a move while Shift is pressed still finds it taken.
+void TFrmMain::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TFrmMain::dragMoveEvent(QDragMoveEvent* event) {
+  if (DroppedArchive(*event->mimeData()).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
 }
 
 void TFrmMain::dropEvent(QDropEvent* event) {
   const QString archive = DroppedArchive(*event->mimeData());
   if (archive.isEmpty()) return;
-  event->acceptProposedAction();
-  SetArchivePath(archive);
-  if (event->modifiers().testFlag(Qt::ShiftModifier)) {
-    OpenBackground();
-  } else {
-    OpenVehicle();
-  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  // Shift counts as it is when the button is released, however the drag began.
+  const bool background = event->modifiers().testFlag(Qt::ShiftModifier) ||
+                          QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+  // The load runs after the drop has returned, so that the source's drag
+  // ends now and not after the load's questions; a drag that arrives while
+  // they are open finds the window busy and is refused.
+  QTimer::singleShot(0, this, [this, archive, background] {
+    if (Busy) return;
+    SetArchivePath(archive);
+    if (background) {
+      OpenBackground();
+    } else {
+      OpenVehicle();
+    }
+  });
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/WindowPlacement.h"
+#include "core/NameText.h"
 
 TFrmSelect::TFrmSelect(QWidget* parent) : QDialog(parent, kChoiceWindowFlags) {
   setObjectName("TFrmSelect");
@@ -34,7 +35,7 @@ TFrmSelect::TFrmSelect(QWidget* parent) : QDialog(parent, kChoiceWindowFlags) {
 
 int TFrmSelect::ChooseModel(const std::vector<std::string>& rows) {
   lbModels->clear();
-  for (const std::string& row : rows) lbModels->addItem(QString::fromStdString(row));
+  for (const std::string& row : rows) lbModels->addItem(QString::fromStdString(EntryNameText(row)));
   // Wider than usual when a model's name would not fit.
   const int rowWidth = lbModels->sizeHintForColumn(0) + 2 * lbModels->frameWidth() + 4;
   lbModels->setMinimumWidth(std::clamp(rowWidth, 145, 600));

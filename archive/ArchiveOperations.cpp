@@ -1,7 +1,6 @@
 // Extraction from sub-archives, and the archive operations that combine it
 // with selecting entries.
 
-#include "archive/InflateEntry.h"
 #include "archive/Zipviewer.h"
 #include "core/Text.h"
 
@@ -10,11 +9,11 @@ namespace {
 // Names are compared in upper case, as the mask matching does.
 template <class Matches>
 StreamPtr ExtractFirst(const SubArchive& subArchive, const Matches& matches,
-                       const LoadLimits& limits) {
+                       uint64_t wanted = kWholeEntry) {
   const TMyZIP& archive = subArchive.Archive();
   for (const size_t i : subArchive.Entries())
     if (matches(AsciiUpper(archive.FileHeaders()[i].FileName)))
-      return ExtractEntry(archive, i, limits);
+      return ExtractEntry(archive, i, wanted);
   return nullptr;
 }
 
@@ -24,16 +23,11 @@ StreamPtr EmptyIfNothing(StreamPtr stream) {
 
 }  // namespace
 
-StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, const LoadLimits& limits) {
-  const auto data = archive.EntryData(index);
-  if (!data) return nullptr;
-  auto bytes = InflateEntry(archive.FileHeaders()[index], *data, limits);
-  if (!bytes) return nullptr;
-  return std::make_unique<CMemoryStream>(std::move(*bytes));
+StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, uint64_t wanted) {
+  return archive.ReadEntry(index, wanted);
 }
 
-SubArchiveReader::SubArchiveReader(const SubArchive& subArchive, const LoadLimits& limits)
-    : archive_(subArchive.Archive()), limits_(limits) {
+SubArchiveReader::SubArchiveReader(const SubArchive& subArchive) : archive_(subArchive.Archive()) {
   for (const size_t i : subArchive.Entries())
     firstIndexByName_.emplace(AsciiUpper(archive_.FileHeaders()[i].FileName), i);
 }
@@ -41,21 +35,20 @@ SubArchiveReader::SubArchiveReader(const SubArchive& subArchive, const LoadLimit
 StreamPtr SubArchiveReader::ExtractNamedEntry(std::string_view name) const {
   const auto found = firstIndexByName_.find(AsciiUpper(name));
   if (found == firstIndexByName_.end()) return std::make_unique<CMemoryStream>();
-  return EmptyIfNothing(ExtractEntry(archive_, found->second, limits_));
+  return EmptyIfNothing(ExtractEntry(archive_, found->second));
 }
 
-StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask,
-                               const LoadLimits& limits) {
+StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask) {
   const std::string upperMask = AsciiUpper(mask);
-  return ExtractFirst(
-      subArchive, [&](std::string_view name) { return CompareString(name, upperMask); }, limits);
+  return ExtractFirst(subArchive,
+                      [&](std::string_view name) { return CompareString(name, upperMask); });
 }
 
 StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name,
-                            const LoadLimits& limits) {
+                            uint64_t wanted) {
   const std::string upperName = AsciiUpper(name);
   return ExtractFirst(
-      subArchive, [&](std::string_view entry) { return entry == upperName; }, limits);
+      subArchive, [&](std::string_view entry) { return entry == upperName; }, wanted);
 }
 
 SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKind kind) {
@@ -65,21 +58,20 @@ SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKin
 }
 
 StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name,
-                            const LoadLimits& limits) {
-  return EmptyIfNothing(ExtractFirstNamed(subArchive, name, limits));
+                            uint64_t wanted) {
+  return EmptyIfNothing(ExtractFirstNamed(subArchive, name, wanted));
 }
 
-StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName,
-                          const LoadLimits& limits) {
+StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName) {
   return ExtractFirstMatching(BuildSubArchive(archive, {entryName}, MaskKind::Literal),
-                              "geometry/*.pkg", limits);
+                              "geometry/*.pkg");
 }
 
 SubArchive CollectMtxEntries(const TMyZIP& archive) { return BuildSubArchive(archive, {"*.mtx"}); }
 
 StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name,
-                          const LoadLimits& limits) {
-  return ExtractNamedEntry(transformEntries, "geometry/" + name, limits);
+                          uint64_t wanted) {
+  return ExtractNamedEntry(transformEntries, "geometry/" + name, wanted);
 }
 
 SubArchive CollectEntriesContaining(const TMyZIP& archive, const std::string& text) {

@@ -12,52 +12,95 @@ namespace {
 constexpr uint16_t kEncryptedFlag = 1;
 
 // Deflate turns at best 2 bits into 258 bytes: a record that claims more
-// than that from its compressed size is damaged, and is refused before its
-// buffer is allocated.
+// than that from its compressed size is damaged, and is refused before
+// anything is inflated.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
-// Bzip2 can turn a few dozen bytes into a whole block of megabytes, so no
-// ratio bounds its record: its buffer starts at this and doubles only as the
-// data fills it.
-constexpr size_t kFirstBzip2Buffer = 64 * 1024;
+// Buffers start here (or at the recorded size, when smaller) and double
+// only as the data fills them.
+constexpr size_t kFirstBuffer = 64 * 1024;
 
-bool Inflate(std::span<const uint8_t> data, std::vector<uint8_t>& out) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;  // raw deflate, no zlib header
-  stream.next_in = const_cast<Bytef*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  Bytef none;  // zlib wants somewhere to write even when nothing is expected
-  stream.next_out = out.empty() ? &none : out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&stream, Z_FINISH);
-  const bool whole = status == Z_STREAM_END && stream.total_out == out.size();
-  inflateEnd(&stream);
-  return whole;
-}
+enum class Progress { More, End, Error, Starved };
 
-// Output beyond `size` is caught by the one spare byte the buffer keeps.
-bool Bunzip(std::span<const uint8_t> data, size_t size, std::vector<uint8_t>& out) {
-  bz_stream stream{};
-  if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return false;
-  stream.next_in = const_cast<char*>(reinterpret_cast<const char*>(data.data()));
-  stream.avail_in = static_cast<unsigned>(data.size());
-  size_t written = 0;
-  int status = BZ_OK;
-  while (status == BZ_OK) {
-    if (written == out.size()) {
-      if (out.size() > size) break;
-      out.resize(std::min(std::max(2 * out.size(), kFirstBzip2Buffer), size + 1));
-    }
-    stream.next_out = reinterpret_cast<char*>(out.data() + written);
-    stream.avail_out = static_cast<unsigned>(out.size() - written);
-    status = BZ2_bzDecompress(&stream);
-    const size_t before = written;
-    written = out.size() - stream.avail_out;
-    if (status == BZ_OK && written == before && stream.avail_in == 0) break;  // cut short
+// Raw deflate, no zlib header.
+class Inflater {
+ public:
+  explicit Inflater(std::span<const uint8_t> data) {
+    ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+    stream_.next_in = const_cast<Bytef*>(data.data());
+    stream_.avail_in = static_cast<uInt>(std::min<size_t>(data.size(), UINT32_MAX));
   }
-  BZ2_bzDecompressEnd(&stream);
-  out.resize(written);
-  return status == BZ_STREAM_END && written == size;
+  ~Inflater() {
+    if (ready_) inflateEnd(&stream_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  Progress Fill(uint8_t* out, size_t& room) {
+    if (!ready_) return Progress::Error;
+    stream_.next_out = out;
+    stream_.avail_out = static_cast<uInt>(room);
+    const int status = inflate(&stream_, Z_NO_FLUSH);
+    room = stream_.avail_out;
+    if (status == Z_STREAM_END) return Progress::End;
+    if (status == Z_BUF_ERROR) return Progress::Starved;  // there was room: the input ran out
+    return status == Z_OK ? Progress::More : Progress::Error;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
+class Bunzipper {
+ public:
+  explicit Bunzipper(std::span<const uint8_t> data) {
+    ready_ = BZ2_bzDecompressInit(&stream_, 0, 0) == BZ_OK;
+    stream_.next_in = const_cast<char*>(reinterpret_cast<const char*>(data.data()));
+    stream_.avail_in = static_cast<unsigned>(std::min<size_t>(data.size(), UINT32_MAX));
+  }
+  ~Bunzipper() {
+    if (ready_) BZ2_bzDecompressEnd(&stream_);
+  }
+  Bunzipper(const Bunzipper&) = delete;
+  Bunzipper& operator=(const Bunzipper&) = delete;
+
+  Progress Fill(uint8_t* out, size_t& room) {
+    if (!ready_) return Progress::Error;
+    stream_.next_out = reinterpret_cast<char*>(out);
+    stream_.avail_out = static_cast<unsigned>(room);
+    const unsigned before = stream_.avail_out;
+    const int status = BZ2_bzDecompress(&stream_);
+    room = stream_.avail_out;
+    if (status == BZ_STREAM_END) return Progress::End;
+    if (status != BZ_OK) return Progress::Error;
+    return (room == before && stream_.avail_in == 0) ? Progress::Starved : Progress::More;
+  }
+
+ private:
+  bz_stream stream_{};
+  bool ready_ = false;
+};
+
+// Decodes into `out` until the stream ends or `limit` bytes arrived:
+// EntryFault::None then. BadData or Truncated when the stream is damaged.
+template <class Decoder>
+EntryFault Decode(Decoder& decoder, uint64_t limit, std::vector<uint8_t>& out) {
+  size_t written = 0;
+  for (;;) {
+    if (written == out.size()) {
+      if (written == limit) return EntryFault::None;
+      out.resize(static_cast<size_t>(std::min<uint64_t>(
+          std::max<uint64_t>(2 * out.size(), kFirstBuffer), limit)));
+    }
+    size_t room = out.size() - written;
+    const Progress progress = decoder.Fill(out.data() + written, room);
+    written = out.size() - room;
+    if (progress != Progress::More) out.resize(written);
+    if (progress == Progress::Error) return EntryFault::BadData;
+    if (progress == Progress::Starved) return EntryFault::Truncated;
+    if (progress == Progress::End) return EntryFault::None;
+  }
 }
 
 struct MethodName {
@@ -69,13 +112,11 @@ struct MethodName {
 constexpr MethodName kKnownMethods[] = {
     {1, "Shrink"},  {2, "Reduce"},    {3, "Reduce"}, {4, "Reduce"},     {5, "Reduce"},
     {6, "Implode"}, {9, "Deflate64"}, {14, "LZMA"},  {93, "Zstandard"}, {95, "xz"},
-    {96, "JPEG"},   {97, "WavPack"},  {98, "PPMd"},  {99, "AES"}};
+    {96, "JPEG"},   {97, "WavPack"},  {98, "PPMd"}};
+
+std::string Megabytes(uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
 
 }  // namespace
-
-bool CanInflate(uint16_t method) {
-  return method == kMethodStored || method == kMethodDeflated || method == kMethodBzip2;
-}
 
 std::string UnsupportedMethodText(uint16_t method) {
   std::string text = "compression method " + std::to_string(method);
@@ -84,29 +125,84 @@ std::string UnsupportedMethodText(uint16_t method) {
   return text + " is not supported";
 }
 
-std::optional<std::vector<uint8_t>> InflateEntry(const TZipFileHeader& header,
-                                                 std::span<const uint8_t> data,
-                                                 const LoadLimits& limits) {
+std::string EntryFaultText(const std::string& entryName, EntryFault fault, uint16_t method,
+                           const LoadLimits& limits) {
+  const std::string damaged = entryName + " is damaged: ";
+  switch (fault) {
+    case EntryFault::None:
+      return "";
+    case EntryFault::Encrypted:
+      return entryName + " is encrypted, which is not supported";
+    case EntryFault::UnsupportedMethod:
+      return entryName + ": " + UnsupportedMethodText(method);
+    case EntryFault::TooLarge:
+      return entryName + " is larger than " + Megabytes(limits.MaxEntrySize) +
+             " unpacked, the most one entry may take";
+    case EntryFault::OverBudget:
+      return entryName + " was not unpacked: the load would unpack more than " +
+             Megabytes(limits.MaxBytesUnpackedPerLoad) + " in all";
+    case EntryFault::Missing:
+      return damaged + "its local header is missing";
+    case EntryFault::Truncated:
+      return damaged + "its data is cut short";
+    case EntryFault::ImpossibleSize:
+      return damaged + "it records more bytes than its compressed data can hold";
+    case EntryFault::BadData:
+      return damaged + "its compressed data is invalid";
+    case EntryFault::WrongSize:
+      return damaged + "it does not unpack to its recorded size";
+    case EntryFault::BadChecksum:
+      return damaged + "its checksum does not match";
+  }
+  return damaged;
+}
+
+EntryFault RecordFault(const TZipFileHeader& header, const LoadLimits& limits) {
+  if ((header.Flags & kEncryptedFlag) || header.CompressionMethod == kMethodAes)
+    return EntryFault::Encrypted;
+  const uint16_t method = header.CompressionMethod;
+  if (method != kMethodStored && method != kMethodDeflated && method != kMethodBzip2)
+    return EntryFault::UnsupportedMethod;
+  if (header.UncompressedSize > limits.MaxEntrySize) return EntryFault::TooLarge;
+  return EntryFault::None;
+}
+
+InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t> data,
+                           uint64_t wanted, const LoadLimits& limits) {
+  InflatedEntry result;
+  result.Fault = RecordFault(header, limits);
+  if (result.Fault != EntryFault::None) return result;
   const uint64_t size = header.UncompressedSize;
-  if (size > limits.MaxEntrySize || (header.Flags & kEncryptedFlag)) return std::nullopt;
-  std::vector<uint8_t> bytes;
+  const bool whole = wanted >= size;
+  // One byte past the record shows an entry that holds more than it says.
+  const uint64_t limit = whole ? size + 1 : wanted;
+  std::vector<uint8_t>& bytes = result.Bytes;
   switch (header.CompressionMethod) {
     case kMethodStored:
-      if (data.size() != size) return std::nullopt;
-      bytes.assign(data.begin(), data.end());
+      bytes.assign(data.begin(), data.begin() + static_cast<long>(std::min<uint64_t>(data.size(), limit)));
       break;
-    case kMethodDeflated:
-      if (size > kMaxDeflateRatio * data.size()) return std::nullopt;
-      bytes.resize(static_cast<size_t>(size));
-      if (!Inflate(data, bytes)) return std::nullopt;
+    case kMethodDeflated: {
+      if (size > kMaxDeflateRatio * data.size()) {
+        result.Fault = EntryFault::ImpossibleSize;
+        return result;
+      }
+      Inflater inflater(data);
+      result.Fault = Decode(inflater, limit, bytes);
       break;
-    case kMethodBzip2:
-      if (!Bunzip(data, static_cast<size_t>(size), bytes)) return std::nullopt;
+    }
+    default: {
+      Bunzipper bunzipper(data);
+      result.Fault = Decode(bunzipper, limit, bytes);
       break;
-    default:
-      return std::nullopt;
+    }
   }
-  const uInt length = static_cast<uInt>(bytes.size());
-  if (crc32(crc32(0, nullptr, 0), bytes.data(), length) != header.Crc32) return std::nullopt;
-  return bytes;
+  const uint64_t expected = whole ? size : wanted;
+  if (result.Fault == EntryFault::None && bytes.size() != expected)
+    result.Fault = EntryFault::WrongSize;
+  const auto crc = [&] { return crc32(crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())); };
+  if (result.Fault == EntryFault::None && whole && crc() != header.Crc32)
+    result.Fault = EntryFault::BadChecksum;
+  result.Produced = bytes.size();
+  if (result.Fault != EntryFault::None) bytes = {};
+  return result;
 }

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <unordered_set>
 
-#include "archive/MappedFile.h"
+#include "archive/FileContents.h"
 #include "archive/ZipRecords.h"
 #include "core/Text.h"
+#include "core/NameText.h"
 
 namespace {
 
@@ -30,7 +35,44 @@ size_t FindEndRecord(std::span<const uint8_t> tail) {
   return std::string::npos;
 }
 
-TZipFileHeader HeaderFromCentralRecord(const uint8_t* r, size_t nameLength) {
+// A "\" is a Windows writer's "/"; a leading "./" or "/" names the same entry.
+std::string NormalizedName(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  size_t start = 0;
+  for (;;) {
+    if (name.compare(start, 1, "/") == 0) {
+      start += 1;
+    } else if (name.compare(start, 2, "./") == 0) {
+      start += 2;
+    } else {
+      break;
+    }
+  }
+  return name.substr(start);
+}
+
+// Fields of 0xFFFFFFFF defer to the ZIP64 extra field, which holds the
+// deferred ones in a fixed order. A missing or short extra field leaves them.
+void ReadZip64Extra(std::span<const uint8_t> extra, TZipFileHeader& h) {
+  for (size_t pos = 0; pos + 4 <= extra.size();) {
+    const uint16_t id = Get16(&extra[pos]);
+    const size_t size = Get16(&extra[pos + 2]);
+    const std::span<const uint8_t> field = Clipped(extra, pos + 4, size);
+    pos += 4 + size;
+    if (id != kZip64ExtraId) continue;
+    size_t at = 0;
+    for (uint64_t* value : {&h.UncompressedSize, &h.CompressedSize, &h.LocalHeaderOffset}) {
+      if (*value != 0xFFFFFFFFu) continue;
+      if (at + 8 > field.size()) return;
+      *value = Get64(&field[at]);
+      at += 8;
+    }
+    return;
+  }
+}
+
+TZipFileHeader HeaderFromCentralRecord(std::span<const uint8_t> record) {
+  const uint8_t* r = record.data();
   TZipFileHeader h;
   h.VersionNeeded = Get16(r + 6);
   h.Flags = Get16(r + 8);
@@ -43,9 +85,40 @@ TZipFileHeader HeaderFromCentralRecord(const uint8_t* r, size_t nameLength) {
   h.NameLength = Get16(r + 28);
   h.ExtraLength = Get16(r + 30);
   h.LocalHeaderOffset = Get32(r + 42);
+  ReadZip64Extra(record.subspan(kCentralHeaderSize + h.NameLength, h.ExtraLength), h);
   const auto* name = reinterpret_cast<const char*>(r + kCentralHeaderSize);
-  h.FileName = AsciiLower(std::string_view(name, std::min(nameLength, kMaxStoredNameLength)));
+  std::string normalized = NormalizedName(AsciiLower(std::string_view(name, h.NameLength)));
+  if (normalized.size() > kMaxStoredNameLength) normalized.resize(kMaxStoredNameLength);
+  h.FileName = std::move(normalized);
   return h;
+}
+
+// Where the directory lies as its end records describe it: the offset and
+// size they claim, and where the records themselves begin, which is where
+// the directory must end.
+struct DirectoryPlace {
+  uint64_t Offset = 0;
+  uint64_t Size = 0;
+  uint64_t End = 0;
+};
+
+// The ZIP64 end record, when a locator stands right before the end record.
+// A writer that put data before the archive left the locator's offset
+// short by that much, so the record is also looked for where it would
+// lie when it has no extensible data, right before the locator.
+std::optional<DirectoryPlace> Zip64Place(std::span<const uint8_t> bytes, uint64_t endRecordOffset) {
+  if (endRecordOffset < kZip64LocatorSize) return std::nullopt;
+  const uint64_t locator = endRecordOffset - kZip64LocatorSize;
+  if (Get32(&bytes[locator]) != kZip64LocatorSignature) return std::nullopt;
+  const uint64_t claimed = Get64(&bytes[locator + 8]);
+  for (const uint64_t record : {claimed, locator - std::min<uint64_t>(locator, kZip64EndRecordSize)}) {
+    const std::span<const uint8_t> found = Clipped(bytes, record, kZip64EndRecordSize);
+    if (record > locator || locator - record < kZip64EndRecordSize ||
+        Get32(found.data()) != kZip64EndRecordSignature)
+      continue;
+    return DirectoryPlace{Get64(&found[48]), Get64(&found[40]), record};
+  }
+  return std::nullopt;
 }
 
 void WriteEndRecord(CMemoryStream& out, uint32_t count, uint32_t directorySize,
@@ -62,18 +135,54 @@ void WriteEndRecord(CMemoryStream& out, uint32_t count, uint32_t directorySize,
 
 }  // namespace
 
-TMyZIP::TMyZIP() = default;
+// What one load has unpacked, and what it could not.
+struct TMyZIP::Ledger {
+  std::mutex Mutex;
+  LoadLimits Limits;
+  std::condition_variable Done;  // an entry left Reading
+  uint64_t Unpacked = 0;         // bytes produced, or reserved by reads under way
+  std::map<size_t, EntryFault> Faults;  // by index: in directory order
+  // Entries being read: a second reader of one waits, so that an entry
+  // that fails is unpacked once even when several threads want it.
+  std::unordered_set<size_t> Reading;
+};
+
+// Marks an entry as being read for as long as it lives.
+class TMyZIP::ReadingScope {
+ public:
+  // Waits while another thread reads the entry. False when it has failed.
+  ReadingScope(Ledger& ledger, size_t index) : ledger_(ledger), index_(index) {
+    std::unique_lock lock(ledger_.Mutex);
+    ledger_.Done.wait(lock, [&] { return !ledger_.Reading.count(index_); });
+    failed_ = ledger_.Faults.count(index_) > 0;
+    if (!failed_) ledger_.Reading.insert(index_);
+  }
+  ~ReadingScope() {
+    if (failed_) return;
+    {
+      const std::lock_guard lock(ledger_.Mutex);
+      ledger_.Reading.erase(index_);
+    }
+    ledger_.Done.notify_all();
+  }
+  ReadingScope(const ReadingScope&) = delete;
+  ReadingScope& operator=(const ReadingScope&) = delete;
+  bool Failed() const { return failed_; }
+
+ private:
+  Ledger& ledger_;
+  size_t index_;
+  bool failed_ = false;
+};
+
+TMyZIP::TMyZIP() : ledger_(std::make_unique<Ledger>()) {}
 TMyZIP::~TMyZIP() = default;
 TMyZIP::TMyZIP(TMyZIP&&) noexcept = default;
 TMyZIP& TMyZIP::operator=(TMyZIP&&) noexcept = default;
 
 bool TMyZIP::Open(const std::string& path) {
-  *this = TMyZIP();
-  auto file = std::make_shared<const MappedFile>(path);
+  OpenBytes(std::make_shared<const std::vector<uint8_t>>(ReadFileContents(path)));
   archiveName_ = path;
-  bytes_ = file->Bytes();
-  owner_ = std::move(file);
-  ReadDirectory();
   return !headers_.empty();
 }
 
@@ -89,36 +198,59 @@ void TMyZIP::ReadDirectory() {
   const size_t tailSize = std::min(bytes_.size(), kEndRecordSize + kMaxCommentSize);
   const std::span<const uint8_t> tail = bytes_.last(tailSize);
   const size_t endPos = FindEndRecord(tail);
-  if (endPos == std::string::npos) return;
+  if (endPos == std::string::npos) {
+    // An archive cut short starts like one but has lost its end.
+    const bool startsLikeArchive = bytes_.size() >= 4 && Get32(bytes_.data()) == kLocalHeaderSignature;
+    directoryFault_ = startsLikeArchive ? kDamagedDirectoryMessage : kNotZipMessage;
+    return;
+  }
+  const uint64_t endRecordOffset = bytes_.size() - tailSize + endPos;
 
-  const uint32_t directorySize = Get32(&tail[endPos + 12]);
-  const uint32_t directoryOffset = Get32(&tail[endPos + 16]);
+  DirectoryPlace place{Get32(&tail[endPos + 16]), Get32(&tail[endPos + 12]), endRecordOffset};
+  if (const auto zip64 = Zip64Place(bytes_, endRecordOffset)) place = *zip64;
+  // Data before the archive (a self-extracting stub) moves every offset by
+  // its length, which shows as a gap between the directory and its end
+  // records. Taken as unzip takes it: only where the directory is found.
+  uint64_t shift = 0;
+  if (place.Offset <= place.End && place.Size <= place.End - place.Offset) {
+    const uint64_t gap = place.End - place.Offset - place.Size;
+    const std::span<const uint8_t> moved = Clipped(bytes_, place.Offset + gap, 4);
+    if (gap > 0 && moved.size() == 4 && Get32(moved.data()) == kCentralHeaderSignature)
+      shift = gap;
+  }
   // Clipped to the file: a directory that claims more simply ends early.
-  const std::span<const uint8_t> directory = Clipped(bytes_, directoryOffset, directorySize);
+  const std::span<const uint8_t> directory = Clipped(bytes_, place.Offset + shift, place.Size);
 
   size_t pos = 0;
   while (pos + kCentralHeaderSize <= directory.size() &&
          Get32(&directory[pos]) == kCentralHeaderSignature) {
     const uint8_t* record = &directory[pos];
-    const size_t nameLength = Get16(record + 28);
     const size_t recordSize =
-        kCentralHeaderSize + nameLength + Get16(record + 30) + Get16(record + 32);
+        kCentralHeaderSize + Get16(record + 28) + Get16(record + 30) + Get16(record + 32);
     if (pos + recordSize > directory.size()) break;
-    headers_.push_back(HeaderFromCentralRecord(record, nameLength));
+    headers_.push_back(HeaderFromCentralRecord(directory.subspan(pos, recordSize)));
+    headers_.back().LocalHeaderOffset += shift;
     centralRecords_.push_back(directory.subspan(pos, recordSize));
     pos += recordSize;
   }
+  if (pos != place.Size) directoryFault_ = kDamagedDirectoryMessage;
 }
 
-std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index) const {
+std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index, EntryFault* fault) const {
   const TZipFileHeader& header = headers_.at(index);
   const std::span<const uint8_t> local =
       Clipped(bytes_, header.LocalHeaderOffset, kLocalHeaderSize);
-  if (local.size() != kLocalHeaderSize || Get32(local.data()) != kLocalHeaderSignature)
+  if (local.size() != kLocalHeaderSize || Get32(local.data()) != kLocalHeaderSignature) {
+    if (fault) *fault = EntryFault::Missing;
     return std::nullopt;
+  }
   const uint64_t headerSize = kLocalHeaderSize + Get16(&local[26]) + Get16(&local[28]);
+  const uint64_t room = bytes_.size() - header.LocalHeaderOffset;
+  if (header.CompressedSize > room || headerSize > room - header.CompressedSize) {
+    if (fault) *fault = EntryFault::Truncated;
+    return std::nullopt;
+  }
   const uint64_t recordSize = headerSize + header.CompressedSize;
-  if (header.LocalHeaderOffset + recordSize > bytes_.size()) return std::nullopt;
   const std::span<const uint8_t> record =
       bytes_.subspan(header.LocalHeaderOffset, static_cast<size_t>(recordSize));
   return LocalRecord{record, record.subspan(static_cast<size_t>(headerSize))};
@@ -130,14 +262,92 @@ std::optional<std::span<const uint8_t>> TMyZIP::EntryData(size_t index) const {
   return located->Data;
 }
 
+void TMyZIP::UseLimits(const LoadLimits& limits) const {
+  const std::lock_guard lock(ledger_->Mutex);
+  ledger_->Limits = limits;
+}
+
+StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
+  const TZipFileHeader& header = headers_.at(index);
+  const ReadingScope reading(*ledger_, index);
+  if (reading.Failed()) return nullptr;
+  LoadLimits limits;
+  {
+    const std::lock_guard lock(ledger_->Mutex);
+    limits = ledger_->Limits;
+  }
+  EntryFault fault = RecordFault(header, limits);
+  std::optional<LocalRecord> located;
+  if (fault == EntryFault::None) located = Locate(index, &fault);
+  if (fault != EntryFault::None) {
+    NoteFault(index, fault);
+    return nullptr;
+  }
+  // Reserved first, so that reads on several threads cannot pass the budget
+  // together; what the entry did not take is given back.
+  const uint64_t reserved = std::min(wanted, header.UncompressedSize) + 1;
+  {
+    const std::lock_guard lock(ledger_->Mutex);
+    if (reserved > limits.MaxBytesUnpackedPerLoad - std::min(limits.MaxBytesUnpackedPerLoad,
+                                                             ledger_->Unpacked)) {
+      fault = EntryFault::OverBudget;
+    } else {
+      ledger_->Unpacked += reserved;
+    }
+  }
+  if (fault != EntryFault::None) {
+    NoteFault(index, fault);
+    return nullptr;
+  }
+  InflatedEntry inflated = InflateEntry(header, located->Data, wanted, limits);
+  {
+    const std::lock_guard lock(ledger_->Mutex);
+    ledger_->Unpacked -= reserved - std::min(reserved, inflated.Produced);
+  }
+  if (inflated.Fault != EntryFault::None) {
+    NoteFault(index, inflated.Fault);
+    return nullptr;
+  }
+  return std::make_unique<CMemoryStream>(std::move(inflated.Bytes));
+}
+
+void TMyZIP::NoteFault(size_t index, EntryFault fault) const {
+  const std::lock_guard lock(ledger_->Mutex);
+  ledger_->Faults.emplace(index, fault);
+}
+
+std::vector<std::string> TMyZIP::UnreadEntries() const {
+  const std::lock_guard lock(ledger_->Mutex);
+  std::vector<std::string> reasons;
+  for (const auto& [index, fault] : ledger_->Faults) {
+    const TZipFileHeader& header = headers_[index];
+    reasons.push_back(
+        EntryFaultText(EntryNameText(header.FileName), fault, header.CompressionMethod,
+                       ledger_->Limits));
+  }
+  return reasons;
+}
+
+std::string TMyZIP::FaultOf(std::string_view fileName) const {
+  const std::lock_guard lock(ledger_->Mutex);
+  for (const auto& [index, fault] : ledger_->Faults) {
+    const TZipFileHeader& header = headers_[index];
+    if (header.FileName == fileName)
+      return EntryFaultText(EntryNameText(header.FileName), fault, header.CompressionMethod,
+                            ledger_->Limits);
+  }
+  return "";
+}
+
 SubArchive TMyZIP::Select(const std::function<bool(const TZipFileHeader&)>& wanted) const {
   std::vector<size_t> selected;
   uint64_t selectedBytes = 0;
   for (size_t i = 0; i < headers_.size(); ++i) {
     if (!wanted(headers_[i])) continue;
     const auto located = Locate(i);
-    if (!located || selectedBytes + located->Whole.size() > bytes_.size()) continue;
-    selectedBytes += located->Whole.size();
+    const uint64_t size = located ? located->Whole.size() : 0;
+    if (selectedBytes + size > bytes_.size()) continue;
+    selectedBytes += size;
     selected.push_back(i);
   }
   return SubArchive(*this, std::move(selected));
@@ -152,7 +362,9 @@ bool TMyZIP::Extract(const MaskList& masks, CMemoryStream* destination, MaskKind
   std::vector<Copied> copied;
   const SubArchive selected = BuildSubArchive(*this, masks, kind);
   for (const size_t i : selected.Entries()) {
-    const std::span<const uint8_t> record = Locate(i)->Whole;
+    const auto located = Locate(i);
+    if (!located) continue;
+    const std::span<const uint8_t> record = located->Whole;
     const uint64_t newOffset = destination->Position();
     if (newOffset + record.size() > 0xFFFFFFFFu) break;  // would need ZIP64
     destination->Write(record);

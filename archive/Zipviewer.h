@@ -1,6 +1,6 @@
 #pragma once
-// Reading vehicle archives (ZIP) in place: the archive is opened once, as a
-// mapped file or as bytes already in memory, and its directory read. Name
+// Reading vehicle archives (ZIP) in place: the archive is opened once, its
+// bytes read into memory or given, and its directory read. Name
 // masks select sub-archives, and every entry is inflated straight from the
 // archive's bytes into memory of its own. Archive bytes are untrusted: a
 // directory that points outside the file ends where the data ends, a
@@ -17,9 +17,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "archive/InflateEntry.h"
 #include "archive/MaskSet.h"
-#include "core/LoadLimits.h"
 #include "core/MemoryStream.h"
+
+// Why a whole file cannot be read as an archive.
+inline constexpr const char* kNotZipMessage = "This file is not a ZIP archive";
+inline constexpr const char* kDamagedDirectoryMessage =
+    "This archive is damaged: its directory cannot be read";
 
 struct TZipFileHeader {
   uint16_t VersionNeeded = 0;
@@ -28,12 +33,14 @@ struct TZipFileHeader {
   uint16_t ModTime = 0;
   uint16_t ModDate = 0;
   uint32_t Crc32 = 0;
-  uint32_t CompressedSize = 0;
-  uint32_t UncompressedSize = 0;
+  uint64_t CompressedSize = 0;  // ZIP64 values where the record defers to them
+  uint64_t UncompressedSize = 0;
   uint16_t NameLength = 0;
   uint16_t ExtraLength = 0;
-  std::string FileName;  // stored name, ASCII letters lower-cased, at most 255 bytes
-  uint32_t LocalHeaderOffset = 0;
+  // The stored name with ASCII letters lower-cased, a "\" read as "/" and a
+  // leading "./" or "/" dropped; at most 255 bytes.
+  std::string FileName;
+  uint64_t LocalHeaderOffset = 0;  // in the file, data before the archive counted
 };
 
 using MaskList = std::vector<std::string>;
@@ -55,9 +62,9 @@ class TMyZIP {
   TMyZIP(TMyZIP&&) noexcept;
   TMyZIP& operator=(TMyZIP&&) noexcept;
 
-  // Maps the archive file and reads its directory. Raises FileOpenError when
-  // the file cannot be opened; a file without a ZIP directory gives no
-  // headers. An archive opened earlier is let go first.
+  // Reads the archive file into memory and its directory. Raises
+  // FileOpenError when the file cannot be opened; a file without a ZIP
+  // directory gives no headers. An archive opened earlier is let go first.
   bool Open(const std::string& path);
   // The same for an archive held in memory.
   bool OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes);
@@ -68,17 +75,33 @@ class TMyZIP {
   std::span<const uint8_t> Bytes() const { return bytes_; }
 
   // The sub-archive of the entries, in directory order, for which `wanted`
-  // holds. An entry whose local header is missing or whose data runs past
-  // the end of the file is damaged and left out. So is every entry past the
-  // point where the selected entries together would take more than the
-  // file: entries of a sound archive never share data.
+  // holds. Every entry past the point where the selected entries together
+  // would take more than the file is left out: entries of a sound archive
+  // never share data. A damaged entry stays in, to fail with its reason.
   SubArchive Select(const std::function<bool(const TZipFileHeader&)>& wanted) const;
   // The compressed data of entry `index` of FileHeaders, or nothing when its
   // local header is missing or its data runs past the end of the file.
   std::optional<std::span<const uint8_t>> EntryData(size_t index) const;
 
+  // The limits of the load the archive is opened for; the defaults until then.
+  void UseLimits(const LoadLimits& limits) const;
+  // The bytes of entry `index`, or its first `wanted` bytes, counted against
+  // the limits' MaxBytesUnpackedPerLoad; nothing when it cannot be read
+  // (InflateEntry).
+  // An entry that failed is noted with its reason and never unpacked again:
+  // an archive is opened for one load. Safe on several threads at once.
+  StreamPtr ReadEntry(size_t index, uint64_t wanted = kWholeEntry) const;
+  // The reasons, each naming its entry, in directory order.
+  std::vector<std::string> UnreadEntries() const;
+  // The reason the first entry of that FileName failed, or empty.
+  std::string FaultOf(std::string_view fileName) const;
+  // kNotZipMessage, kDamagedDirectoryMessage, or empty when the directory
+  // was read whole.
+  const std::string& DirectoryFault() const { return directoryFault_; }
+
   // Appends to `destination` a complete ZIP archive holding copies of the
-  // entries whose FileName is on the list, compressed data unchanged.
+  // entries whose FileName is on the list, compressed data unchanged;
+  // damaged entries left out.
   // False only when no destination is given.
   bool Extract(const MaskList& masks, CMemoryStream* destination,
                MaskKind kind = MaskKind::Wildcards) const;
@@ -90,14 +113,21 @@ class TMyZIP {
     std::span<const uint8_t> Data;
   };
 
+  struct Ledger;
+  class ReadingScope;
+
   void ReadDirectory();
-  std::optional<LocalRecord> Locate(size_t index) const;
+  // Sets `fault`, when given, to why the record cannot be located.
+  std::optional<LocalRecord> Locate(size_t index, EntryFault* fault = nullptr) const;
+  void NoteFault(size_t index, EntryFault fault) const;
 
   std::string archiveName_;
-  std::shared_ptr<const void> owner_;  // keeps bytes_ alive: a mapping or a vector
+  std::shared_ptr<const std::vector<uint8_t>> owner_;  // keeps bytes_ alive
   std::span<const uint8_t> bytes_;
   std::vector<TZipFileHeader> headers_;
   std::vector<std::span<const uint8_t>> centralRecords_;
+  std::string directoryFault_;
+  std::unique_ptr<Ledger> ledger_;
 };
 
 // A file whose first four bytes are "DAVE" is not a vehicle archive.
@@ -119,48 +149,47 @@ class SubArchive {
   std::vector<size_t> entries_;
 };
 
-// Archive operations. They never show a message: a missing or damaged
-// entry yields an empty stream or nothing, and the caller decides. An entry
-// over the limits' MaxEntrySize counts as damaged.
+// Archive operations. They never show a message: a missing or unreadable
+// entry yields an empty stream or nothing, and the caller decides; the
+// archive notes why an entry could not be read (UnreadEntries).
 
 // The uncompressed bytes of entry `index` of FileHeaders, at position 0, or
-// nothing when the entry is damaged (see InflateEntry).
-StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, const LoadLimits& limits = {});
+// nothing when the entry cannot be read (TMyZIP::ReadEntry).
+StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, uint64_t wanted = kWholeEntry);
 
 // The first entry of a sub-archive that matches the mask (case ignored,
 // wildcards), or nothing when none matches or its data is damaged.
-StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask,
-                               const LoadLimits& limits = {});
+StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask);
 // As above, but the name is compared literally (case ignored, no wildcards).
 StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name,
-                            const LoadLimits& limits = {});
+                            uint64_t wanted = kWholeEntry);
 
 // A sub-archive indexed once for many lookups by name (case ignored, no
 // wildcards); the texture stage tries up to six names per material. Lookups
 // may run on several threads at once.
 class SubArchiveReader {
  public:
-  explicit SubArchiveReader(const SubArchive& subArchive, const LoadLimits& limits = {});
+  explicit SubArchiveReader(const SubArchive& subArchive);
   // The first entry of that name; an empty stream when missing or damaged.
   StreamPtr ExtractNamedEntry(std::string_view name) const;
 
  private:
   const TMyZIP& archive_;
-  const LoadLimits limits_;
   std::unordered_map<std::string, size_t> firstIndexByName_;  // upper case
 };
 
 SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks,
                            MaskKind kind = MaskKind::Wildcards);
-// The first entry matching the name; an empty stream when there is none.
+// The first entry matching the name, or its first `wanted` bytes; an empty
+// stream when there is none.
 StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name,
-                            const LoadLimits& limits = {});
+                            uint64_t wanted = kWholeEntry);
 // The first "geometry/*.pkg" entry among those named; nothing when none.
-StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName,
-                          const LoadLimits& limits = {});
+StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName);
 SubArchive CollectMtxEntries(const TMyZIP& archive);
-// "geometry/" + name, the name taken literally; an empty stream when missing.
+// "geometry/" + name, the name taken literally, its first `wanted` bytes;
+// an empty stream when missing.
 StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name,
-                          const LoadLimits& limits = {});
+                          uint64_t wanted = kWholeEntry);
 // The sub-archive of every entry whose FileName contains the text in lower case.
 SubArchive CollectEntriesContaining(const TMyZIP& archive, const std::string& text);

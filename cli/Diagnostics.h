@@ -8,3 +8,5 @@ inline constexpr const char* kToolName = "karvelo-cli";
 
 // "karvelo-cli: ARCHIVE: text", one line per text.
 void PrintArchiveMessages(const std::string& archive, const std::vector<std::string>& texts);
+// "karvelo-cli: ARCHIVE: warning: text", one line per text.
+void PrintArchiveWarnings(const std::string& archive, const std::vector<std::string>& texts);

@@ -28,8 +28,8 @@ int RunInfo(CommandArguments arguments, std::ostream& out) {
   const LoadResult loaded = LoadVehicle(archive, vehicle, choice, ui);
   PrintArchiveMessages(archive, ui.Messages);
 
-  const auto info =
-      VehicleInfoJson({vehicle.Model, loaded.Report, loaded.Polygons, loaded.TextureEntries});
+  const auto info = VehicleInfoJson({vehicle.Model, loaded.Report, loaded.Polygons,
+                                     loaded.TextureEntries, loaded.UnreadEntries});
   if (options->Has("json")) {
     out << info.dump(2) << "\n";
   } else {

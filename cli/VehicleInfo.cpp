@@ -6,11 +6,18 @@
 
 #include "cli/VehicleLoad.h"
 #include "load/ObjectList.h"
+#include "core/NameText.h"
 #include "model/ViewRules.h"
 
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+std::vector<std::string> EntryNameTexts(const std::vector<std::string>& names) {
+  std::vector<std::string> texts;
+  for (const std::string& name : names) texts.push_back(EntryNameText(name));
+  return texts;
+}
 
 Json Vector(const Vec3& v) { return Json::array({Decimal(v[0]), Decimal(v[1]), Decimal(v[2])}); }
 
@@ -26,7 +33,7 @@ Json MeshJson(const CMesh& mesh) {
   std::set<int32_t> materials;
   for (const CFace& face : mesh.Faces) materials.insert(face.Material);
   const CTransformation& placement = mesh.Transformation;
-  return Json{{"name", mesh.Name},
+  return Json{{"name", PkgNameText(mesh.Name)},
               {"vertices", mesh.Vertices.Count()},
               {"faces", mesh.Faces.Count()},
               {"checked", IsCheckedInitially(mesh.Name)},
@@ -39,13 +46,14 @@ Json MeshJson(const CMesh& mesh) {
 
 Json MaterialJson(const CMaterial& material, const std::string& textureEntry) {
   Json paintjobs = Json::array();
-  for (const std::string& name : material.PaintjobNames) paintjobs.push_back(name);
+  for (const std::string& name : material.PaintjobNames) paintjobs.push_back(PkgNameText(name));
   Json colour = Json::array();
   for (const float channel : material.Colour1) colour.push_back(Decimal(channel));
-  return Json{{"name", material.Name},
-              {"texture_name", material.TextureName},
+  return Json{{"name", PkgNameText(material.Name)},
+              {"texture_name", PkgNameText(material.TextureName)},
               {"paintjob_names", paintjobs},
-              {"texture_entry", textureEntry.empty() ? Json(nullptr) : Json(textureEntry)},
+              {"texture_entry",
+               textureEntry.empty() ? Json(nullptr) : Json(EntryNameText(textureEntry))},
               {"colour", colour}};
 }
 
@@ -69,14 +77,16 @@ Json VehicleInfoJson(const VehicleFacts& facts) {
     const std::string entry = at < facts.TextureEntries.size() ? facts.TextureEntries[at] : "";
     materials.push_back(MaterialJson(model.Materials.Unchecked(i), entry));
   }
-  return Json{{"models", report.Models},
-              {"model", report.ModelName},
+  return Json{{"models", EntryNameTexts(report.Models)},
+              {"model", EntryNameText(report.ModelName)},
               {"polygons", facts.Polygons},
               {"paintjobs", model.PaintjobCount()},
               {"trailer", report.TrailerLoaded},
               {"dashboard_entry",
-               report.DashboardEntry.empty() ? Json(nullptr) : Json(report.DashboardEntry)},
-              {"transform_entries", report.TransformEntries},
+               report.DashboardEntry.empty() ? Json(nullptr)
+                                             : Json(EntryNameText(report.DashboardEntry))},
+              {"transform_entries", EntryNameTexts(report.TransformEntries)},
               {"meshes", meshes},
-              {"materials", materials}};
+              {"materials", materials},
+              {"unread_entries", facts.UnreadEntries}};
 }

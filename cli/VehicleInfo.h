@@ -16,6 +16,8 @@ struct VehicleFacts {
   int Polygons = 0;
   // Per material, the archive entry the texture stage took; empty for none.
   const std::vector<std::string>& TextureEntries;
+  // Entries found but not read, each as its reason.
+  const std::vector<std::string>& UnreadEntries;
 };
 
 nlohmann::ordered_json VehicleInfoJson(const VehicleFacts& facts);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cli/Diagnostics.h"
 #include "cli/Options.h"
 #include "cli/VehicleOptions.h"
 #include "load/TextureDirectories.h"
@@ -64,6 +65,7 @@ LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const Vehi
   if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
     throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
   RequireChosenPaintjob(archive, slot, choice, ui, loaded.Dashboard);
+  PrintArchiveWarnings(archive, loaded.UnreadEntries);
   return loaded;
 }
 

@@ -37,7 +37,8 @@ class CliInteraction : public ScriptedInteraction {
 // Opens `archive` and loads it into the slot as the window does. Throws
 // LoadFailure with the load's own reason when nothing was loaded, when the
 // file is not a readable regular file, or when the archive lacks the chosen
-// model or paintjob. A model without faces loads.
+// model or paintjob. A model without faces loads; the entries it could not
+// read are warned of on stderr, one line each.
 LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const VehicleChoice& choice,
                        CliInteraction& ui);
 

@@ -9,6 +9,10 @@ struct LoadLimits {
   // No archive entry expands beyond this in memory, so that a small archive
   // cannot inflate into gigabytes; a larger entry counts as damaged.
   uint64_t MaxEntrySize = 256ull * 1024 * 1024;
+  // The most bytes one load unpacks from its archive, all entries and every
+  // repeated read together: room for the largest vehicles, and a bound on the
+  // time and memory that an archive of bombs can cost.
+  uint64_t MaxBytesUnpackedPerLoad = 384ull * 1024 * 1024;
 
   // While a geometry file is read, its geometry takes at most three bytes per
   // file byte (a vertex of positions only is 12 bytes in the file and 36 when

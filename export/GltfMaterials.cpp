@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "textures/PngWriter.h"
+#include "core/NameText.h"
 
 namespace {
 
@@ -36,14 +37,15 @@ tinygltf::Material GltfMaterials::Coloured(int material) {
   const CMaterial& source = model_.Materials[material];
   const MaterialLook look = ResolveMaterial(model_, material, pictures_);
   tinygltf::Material made;
-  made.name = source.Name;
+  made.name = PkgNameText(source.Name);
   auto& factor = made.pbrMetallicRoughness.baseColorFactor;
   factor.clear();
   for (const float channel : look.Colour) factor.push_back(std::clamp(channel, 0.0f, 1.0f));
   // The view blends every face: a translucent colour shows as one as well.
   bool translucent = look.Colour[3] < 1;
   if (look.Picture) {
-    made.pbrMetallicRoughness.baseColorTexture.index = Texture(*look.Picture, source.Name);
+    made.pbrMetallicRoughness.baseColorTexture.index =
+        Texture(*look.Picture, PkgNameText(source.Name));
     translucent = translucent || Translucent(*look.Picture);
   }
   made.alphaMode = translucent ? "BLEND" : "OPAQUE";

@@ -5,6 +5,7 @@
 #include "export/GltfBuffer.h"
 #include "export/GltfMaterials.h"
 #include "model/FaceRuns.h"
+#include "core/NameText.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void Place(tinygltf::Node& node, const CTransformation& t) {
 tinygltf::Mesh MeshOf(const CMesh& mesh, const CMeshFaces& faces, GltfBuffer& buffer,
                       GltfMaterials& materials) {
   tinygltf::Mesh out;
-  out.name = mesh.Name;
+  out.name = PkgNameText(mesh.Name);
   const std::span vertices(mesh.Vertices.Data(), static_cast<size_t>(mesh.Vertices.Count()));
   const std::map<std::string, int> attributes = buffer.AddVertices(vertices);
   for (const CFaceRun& run : faces.Runs) {
@@ -60,7 +61,7 @@ GltfScene BuildGltfScene(const C3DModel& model, const MeshFlags& exported,
     if (faces.Runs.empty()) continue;
     out.meshes.push_back(MeshOf(mesh, faces, buffer, materials));
     tinygltf::Node node;
-    node.name = mesh.Name;
+    node.name = PkgNameText(mesh.Name);
     node.mesh = static_cast<int>(out.meshes.size() - 1);
     Place(node, mesh.Transformation);
     out.nodes.push_back(node);

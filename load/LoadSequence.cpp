@@ -10,6 +10,10 @@
 
 namespace {
 
+// A dashboard's parameters are a few lines of text; a longer entry is read
+// this far.
+constexpr uint64_t kMaxParameterTextBytes = 1024 * 1024;
+
 // Ends the busy state on every way out of a load, errors included.
 class BusyScope {
  public:
@@ -36,6 +40,7 @@ class Loader {
 
   LoadResult Run(int slot, TextureStore& store) {
     if (IsRefusedArchive(archive_)) return Failed(LoadFailureKind::Refused, kRefusedMessage);
+    archive_.UseLimits(request_.Limits);
     BusyScope busy(request_);
     try {
       Load(slot, store);
@@ -55,7 +60,7 @@ class Loader {
   }
 
   void Load(int slot, TextureStore& store) {
-    ModelGeometry geometry = FindModelGeometry(archive_, ui_, request_.Limits);
+    ModelGeometry geometry = FindModelGeometry(archive_, ui_);
     result_.Report.Models = geometry.Rows;
     if (!geometry.Stream) {
       if (geometry.Unreadable.empty())
@@ -80,6 +85,7 @@ class Loader {
 
     LoadTextures(slot, store);
     Debug("DEBUG: Textures OK");
+    result_.UnreadEntries = archive_.UnreadEntries();
   }
 
   void Debug(const char* text) {
@@ -106,7 +112,7 @@ class Loader {
   void ApplyVehicleTransforms(const SubArchive& transformEntries) {
     // A dashboard is placed from its parameters, not by transform entries.
     const TransformStageResult stage = ApplyTransforms(model_, 0, modelName_, transformEntries,
-                                                       !result_.Dashboard, request_.Limits);
+                                                       !result_.Dashboard);
     Record(stage);
     vehicleHitch_ = stage.Hitch;
     Debug("DEBUG: MTX OK");
@@ -115,13 +121,13 @@ class Loader {
   void OfferTrailer(const SubArchive& transformEntries) {
     firstTrailerMesh_ = model_.Meshes.Count();
     const StreamPtr trailer =
-        ExtractPkgEntry(archive_, "geometry/" + modelName_ + "_trailer.pkg", request_.Limits);
+        ExtractPkgEntry(archive_, "geometry/" + modelName_ + "_trailer.pkg");
     if (!trailer || !ui_.AskYesNo(kTrailerQuestion)) return;
 
     Import(*trailer, "geometry/" + modelName_ + "_trailer.pkg");
     modelName_ += "_trailer";
     const TransformStageResult stage = ApplyTransforms(model_, firstTrailerMesh_, modelName_,
-                                                       transformEntries, true, request_.Limits);
+                                                       transformEntries, true);
     Record(stage);
     trailerHitch_ = stage.Hitch;
     result_.Report.TrailerLoaded = true;
@@ -133,7 +139,7 @@ class Loader {
     const std::string parameterName = AsciiLower("tune/" + modelName_ + ".asNode");
     const SubArchive parameterEntries = CollectEntriesContaining(archive_, parameterName);
     const StreamPtr parameters =
-        ExtractNamedEntry(parameterEntries, parameterName, request_.Limits);
+        ExtractNamedEntry(parameterEntries, parameterName, kMaxParameterTextBytes);
     if (parameters->Size() > 0) result_.Report.DashboardEntry = parameterName;
     CDashboardParams params;
     ReadDashboardParams(*parameters, params);

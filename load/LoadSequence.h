@@ -61,6 +61,9 @@ struct LoadResult {
   int PaintjobIndex = 0;  // the paintjob the texture stage chose, or 0
   LoadReport Report;
   std::vector<std::string> TextureEntries;  // per material: the entry taken, or empty
+  // Entries the load looked for and found but could not read, each as its
+  // reason naming it; the model loaded without them.
+  std::vector<std::string> UnreadEntries;
 };
 
 inline constexpr const char* kNoPkgMessage = "No PKG in archive";
@@ -68,9 +71,10 @@ inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
 // Loads the opened archive into `model` and its textures into the store's
 // slot. A refused file and an archive without geometry change nothing;
-// geometry compressed with a method we cannot inflate fails naming the entry
-// and the method instead of kNoPkgMessage. Errors of the layers below end
-// the load as a failure of kind Error with their text. The load shows no
-// failure itself: the caller shows Failure.Text.
+// geometry that is there but cannot be read fails with its reason, naming the
+// entry, instead of kNoPkgMessage, and so does a file that is no readable
+// archive. Errors of the layers below end the load as a failure of kind Error
+// with their text. The load shows no failure itself: the caller shows
+// Failure.Text.
 LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
                      UserInteraction& ui, TextureStore& store);

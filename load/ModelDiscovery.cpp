@@ -1,6 +1,5 @@
 #include "load/ModelDiscovery.h"
 
-#include "archive/InflateEntry.h"
 #include "core/Text.h"
 
 namespace {
@@ -18,15 +17,6 @@ std::string ModelNameOfRow(const std::string& row) {
                     row.size() - kGeometryDirectory.size() - kPkgExtension.size());
 }
 
-// The entry ExtractPkgEntry would have taken, when only its method stopped it.
-std::string UnreadableReason(const TMyZIP& archive, const std::string& entryName) {
-  const SubArchive named = BuildSubArchive(archive, {entryName}, MaskKind::Literal);
-  if (named.Entries().empty()) return "";
-  const TZipFileHeader& header = archive.FileHeaders()[named.Entries().front()];
-  if (CanInflate(header.CompressionMethod)) return "";
-  return header.FileName + ": " + UnsupportedMethodText(header.CompressionMethod);
-}
-
 }  // namespace
 
 std::vector<std::string> RecognisedModels(const TMyZIP& archive) {
@@ -40,11 +30,13 @@ std::vector<std::string> RecognisedModels(const TMyZIP& archive) {
   return rows;
 }
 
-ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui,
-                                const LoadLimits& limits) {
+ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui) {
   ModelGeometry result;
   result.Rows = RecognisedModels(archive);
-  if (result.Rows.empty()) return result;
+  if (result.Rows.empty()) {
+    result.Unreadable = archive.DirectoryFault();
+    return result;
+  }
 
   std::string chosen = result.Rows.back();
   if (result.Rows.size() > 1) {
@@ -54,7 +46,7 @@ ModelGeometry FindModelGeometry(const TMyZIP& archive, UserInteraction& ui,
   }
   result.ModelName = ModelNameOfRow(chosen);
 
-  result.Stream = ExtractPkgEntry(archive, chosen, limits);
-  if (!result.Stream) result.Unreadable = UnreadableReason(archive, chosen);
+  result.Stream = ExtractPkgEntry(archive, chosen);
+  if (!result.Stream) result.Unreadable = archive.FaultOf(chosen);
   return result;
 }

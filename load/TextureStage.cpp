@@ -100,7 +100,7 @@ TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
   TextureStageResult result;
   result.PaintjobIndex = ApplyPaintjobChoice(model, request, ui);
   const SubArchive textureEntries = CollectTextureEntries(archive, model.TextureNameList());
-  const SubArchiveReader reader(textureEntries, request.Limits);
+  const SubArchiveReader reader(textureEntries);
   result.Entries.resize(static_cast<size_t>(model.Materials.Count()));
 
   // The store has room for the first kTexturesPerSlot materials only.

@@ -19,8 +19,7 @@ std::string TransformNameOf(const std::string& modelName, const std::string& mes
 }
 
 TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
-                                     const SubArchive& transformEntries, bool applyOffsets,
-                                     const LoadLimits& limits) {
+                                     const SubArchive& transformEntries, bool applyOffsets) {
   TransformStageResult result;
   for (int i = first; i < model.Meshes.Count(); ++i) {
     CMesh& mesh = model.Meshes[i];
@@ -29,7 +28,7 @@ TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::stri
     if (AsciiLower(mesh.Name) == "trailer_h") continue;
 
     const std::string transformName = TransformNameOf(modelName, mesh.Name);
-    const StreamPtr entry = ExtractMtxEntry(transformEntries, transformName, limits);
+    const StreamPtr entry = ExtractMtxEntry(transformEntries, transformName, CMTX::kSize);
     if (entry->Size() == 0 || !applyOffsets) continue;
 
     // An entry too short to hold the offset leaves the mesh where it is.

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "archive/Zipviewer.h"
-#include "core/LoadLimits.h"
 #include "model/Uni3d.h"
 
 struct TransformStageResult {
@@ -21,10 +20,8 @@ std::string TransformNameOf(const std::string& modelName, const std::string& mes
 
 // Applies the transform entries to meshes [first, end) of the model. With
 // applyOffsets false (a dashboard) the faces are counted but nothing moves.
-// An entry over the limits' MaxEntrySize is as good as missing.
 TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
-                                     const SubArchive& transformEntries, bool applyOffsets,
-                                     const LoadLimits& limits);
+                                     const SubArchive& transformEntries, bool applyOffsets);
 
 // Moves every trailer mesh by vehicleHitch - trailerHitch, plus 1.0 in z.
 void HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,

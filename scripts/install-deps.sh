@@ -11,6 +11,7 @@ packages=(
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth zip python3 libjpeg-turbo-progs imagemagick locales assimp-utils
+  libarchive-tools p7zip-full
   clang libclang-rt-14-dev
   shared-mime-info libglib2.0-bin desktop-file-utils
 )

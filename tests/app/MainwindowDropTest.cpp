@@ -21,18 +21,25 @@ class MainwindowDropTest : public QObject {
 
   QTemporaryDir dir_;
 
-  // Sends the drag and the drop; true when the window took the drag.
+  // Sends the drag, entering without keys, and the drop with `keys` held;
+  // true when the window took both. The drop has ended before the load
+  // begins.
   static bool Drop(TFrmMain& window, const QStringList& names, Qt::KeyboardModifiers keys,
                    const QDir& dir) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& name : names) urls.append(QUrl::fromLocalFile(dir.filePath(name)));
     data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    const int meshesBefore =
+        window.VehicleModel.Meshes.Count() + window.BackgroundModel.Meshes.Count();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &enter);
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, keys);
+    QDropEvent drop(QPointF(20, 20), Qt::MoveAction, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(&window, &drop);
-    return enter.isAccepted();
+    const bool loadedDuringDrop =
+        window.VehicleModel.Meshes.Count() + window.BackgroundModel.Meshes.Count() != meshesBefore;
+    QCoreApplication::processEvents();
+    return enter.isAccepted() && drop.isAccepted() && !loadedDuringDrop;
   }
 
  private slots:

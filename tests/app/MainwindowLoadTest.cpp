@@ -39,6 +39,7 @@ struct LoadCall {
 class ScriptedLoads {
  public:
   std::deque<Outcome> Outcomes;
+  std::vector<std::string> Unread;  // entries every load could not read
   std::vector<LoadCall> Calls;
   TFrmMain* Window = nullptr;
 
@@ -67,6 +68,7 @@ class ScriptedLoads {
         for (int i = 0; i < outcome.Paintjobs; ++i) first.PaintjobNames.Emplace("paint");
       }
       result.Dashboard = outcome.Dash;
+      result.UnreadEntries = Unread;
     }
     request.SetBusy(false);
     return result;
@@ -200,6 +202,18 @@ class MainwindowLoadTest : public QObject {
     QCOMPARE(w.Polygons(), "Polygons count: 12");
     QVERIFY(w.Enabled("btnSelect"));
     QVERIFY(w.Enabled("btnChoosePaintjob"));
+  }
+
+  void partialLoadIsReportedInOneBoxAfterTheLoad() {
+    LoadingWindow w(vehicle_);
+    w.loads.Outcomes.push_back({2, {"body_h"}, 1, false, ""});
+    w.loads.Unread = {"a.mtx is damaged", "b.tga too"};
+    QVERIFY(RunAutoLoad(w.window));
+    QCOMPARE(w.ui.Messages, std::vector<std::string>{
+                                "The model loaded without these entries of its archive:\n"
+                                "a.mtx is damaged\nb.tga too"});
+    QCOMPARE(w.Polygons(), "Polygons count: 2");
+    QVERIFY(!w.window.Busy);
   }
 
   // From here on the core's own load sequence runs.

@@ -1,4 +1,4 @@
-// The damaged-entry rules, applied to one entry's record and data as they
+// The rules for entries that cannot be read, applied to one entry's record and data as they
 // come out of the archive's bytes.
 #include <gtest/gtest.h>
 
@@ -36,51 +36,54 @@ Entry WrittenEntry(Method method, const std::string& text = kText) {
 struct DamageCase {
   const char* label;
   Method method;
+  EntryFault fault;
   std::function<void(Entry&)> damage;
   friend std::ostream& operator<<(std::ostream& out, const DamageCase& c) { return out << c.label; }
 };
 
 class Damage : public testing::TestWithParam<DamageCase> {};
 
-TEST_P(Damage, GivesNothing) {
+TEST_P(Damage, GivesNothingButItsFault) {
   Entry entry = WrittenEntry(GetParam().method);
-  ASSERT_TRUE(InflateEntry(entry.header, entry.data));
+  ASSERT_EQ(InflateEntry(entry.header, entry.data).Fault, EntryFault::None);
   GetParam().damage(entry);
-  EXPECT_FALSE(InflateEntry(entry.header, entry.data));
+  const InflatedEntry inflated = InflateEntry(entry.header, entry.data);
+  EXPECT_EQ(inflated.Fault, GetParam().fault);
+  EXPECT_TRUE(inflated.Bytes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, Damage,
     testing::Values(
-        DamageCase{"StoredCrc", Method::Stored, [](Entry& e) { e.header.Crc32 ^= 1; }},
-        DamageCase{"DeflatedCrc", Method::Deflated, [](Entry& e) { e.header.Crc32 ^= 1; }},
-        DamageCase{"StoredSizeLarger", Method::Stored,
+        DamageCase{"StoredCrc", Method::Stored, EntryFault::BadChecksum, [](Entry& e) { e.header.Crc32 ^= 1; }},
+        DamageCase{"DeflatedCrc", Method::Deflated, EntryFault::BadChecksum, [](Entry& e) { e.header.Crc32 ^= 1; }},
+        DamageCase{"StoredSizeLarger", Method::Stored, EntryFault::WrongSize,
                    [](Entry& e) { ++e.header.UncompressedSize; }},
-        DamageCase{"StoredSizeSmaller", Method::Stored,
+        DamageCase{"StoredSizeSmaller", Method::Stored, EntryFault::WrongSize,
                    [](Entry& e) { --e.header.UncompressedSize; }},
-        DamageCase{"DeflatedSizeLarger", Method::Deflated,
+        DamageCase{"DeflatedSizeLarger", Method::Deflated, EntryFault::WrongSize,
                    [](Entry& e) { ++e.header.UncompressedSize; }},
-        DamageCase{"DeflatedSizeSmaller", Method::Deflated,
+        DamageCase{"DeflatedSizeSmaller", Method::Deflated, EntryFault::WrongSize,
                    [](Entry& e) { --e.header.UncompressedSize; }},
-        DamageCase{"DeflateData", Method::Deflated,
+        DamageCase{"DeflateData", Method::Deflated, EntryFault::BadData,
                    [](Entry& e) { std::fill_n(e.data.begin(), 4, 0xFF); }},
-        DamageCase{"DeflateCut", Method::Deflated, [](Entry& e) { e.data.pop_back(); }},
-        DamageCase{"Bzip2Crc", Method::Bzip2, [](Entry& e) { e.header.Crc32 ^= 1; }},
-        DamageCase{"Bzip2SizeLarger", Method::Bzip2, [](Entry& e) { ++e.header.UncompressedSize; }},
-        DamageCase{"Bzip2SizeSmaller", Method::Bzip2,
+        DamageCase{"DeflateCut", Method::Deflated, EntryFault::Truncated, [](Entry& e) { e.data.pop_back(); }},
+        DamageCase{"Bzip2Crc", Method::Bzip2, EntryFault::BadChecksum, [](Entry& e) { e.header.Crc32 ^= 1; }},
+        DamageCase{"Bzip2SizeLarger", Method::Bzip2, EntryFault::WrongSize, [](Entry& e) { ++e.header.UncompressedSize; }},
+        DamageCase{"Bzip2SizeSmaller", Method::Bzip2, EntryFault::WrongSize,
                    [](Entry& e) { --e.header.UncompressedSize; }},
-        DamageCase{"Bzip2Data", Method::Bzip2,
+        DamageCase{"Bzip2Data", Method::Bzip2, EntryFault::BadData,
                    [](Entry& e) { std::fill_n(e.data.end() - 8, 4, 0xFF); }},
-        DamageCase{"Bzip2Cut", Method::Bzip2, [](Entry& e) { e.data.pop_back(); }},
-        DamageCase{"OtherMethod", Method::Stored,
+        DamageCase{"Bzip2Cut", Method::Bzip2, EntryFault::Truncated, [](Entry& e) { e.data.pop_back(); }},
+        DamageCase{"OtherMethod", Method::Stored, EntryFault::UnsupportedMethod,
                    [](Entry& e) { e.header.CompressionMethod = 14; }},
-        DamageCase{"Encrypted", Method::Stored, [](Entry& e) { e.header.Flags |= 1; }},
-        DamageCase{"OverTheLimit", Method::Stored,
-                   [](Entry& e) {
-                     e.header.UncompressedSize =
-                         static_cast<uint32_t>(LoadLimits{}.MaxEntrySize + 1);
-                   }},
-        DamageCase{"MoreThanDeflateCanHold", Method::Deflated,
+        DamageCase{"Encrypted", Method::Stored, EntryFault::Encrypted, [](Entry& e) { e.header.Flags |= 1; }},
+        DamageCase{"Aes", Method::Stored, EntryFault::Encrypted,
+                   [](Entry& e) { e.header.CompressionMethod = kMethodAes; }},
+        DamageCase{
+            "OverTheLimit", Method::Stored, EntryFault::TooLarge,
+            [](Entry& e) { e.header.UncompressedSize = static_cast<uint32_t>(LoadLimits{}.MaxEntrySize + 1); }},
+        DamageCase{"MoreThanDeflateCanHold", Method::Deflated, EntryFault::ImpossibleSize,
                    [](Entry& e) {
                      e.header.UncompressedSize = static_cast<uint32_t>(1033 * e.data.size());
                    }}),
@@ -90,10 +93,24 @@ TEST(InflateEntry, StoredDeflatedAndBzip2EntriesComeOutWhole) {
   for (const Method method : {Method::Stored, Method::Deflated, Method::Bzip2}) {
     for (const std::string& text : {kText, std::string(100000, 'z'), std::string()}) {
       const Entry entry = WrittenEntry(method, text);
-      const auto bytes = InflateEntry(entry.header, entry.data);
-      ASSERT_TRUE(bytes) << static_cast<int>(method) << " " << text.size();
-      EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text);
+      const InflatedEntry inflated = InflateEntry(entry.header, entry.data);
+      ASSERT_EQ(inflated.Fault, EntryFault::None) << static_cast<int>(method) << " " << text.size();
+      EXPECT_EQ(std::string(inflated.Bytes.begin(), inflated.Bytes.end()), text);
     }
+  }
+}
+
+// A reader that needs the start of an entry gets just that, unchecked,
+// however much the entry holds.
+TEST(InflateEntry, APrefixIsInflatedAlone) {
+  const std::string text = "0123456789" + std::string(1000000, 'z');
+  for (const Method method : {Method::Stored, Method::Deflated, Method::Bzip2}) {
+    Entry entry = WrittenEntry(method, text);
+    entry.header.Crc32 ^= 1;
+    const InflatedEntry inflated = InflateEntry(entry.header, entry.data, 10);
+    ASSERT_EQ(inflated.Fault, EntryFault::None) << static_cast<int>(method);
+    EXPECT_EQ(std::string(inflated.Bytes.begin(), inflated.Bytes.end()), "0123456789");
+    EXPECT_LE(inflated.Produced, 10u);
   }
 }
 

@@ -68,9 +68,9 @@ std::string CliTest::WriteTwoModels(const std::string& name) {
 const std::vector<BadFile> kBadFiles = {
     {"directory.ar", "Cannot open file"},
     {"missing.ar", "Cannot open file"},
-    {"empty.ar", "No PKG in archive"},
-    {"text.ar", "No PKG in archive"},
-    {"truncated.ar", "No PKG in archive"},
+    {"empty.ar", "This file is not a ZIP archive"},
+    {"text.ar", "This file is not a ZIP archive"},
+    {"truncated.ar", "This archive is damaged: its directory cannot be read"},
     {"dave.ar", "This file cannot be opened"},
     {"lzma.ar", "geometry/van.pkg: compression method 14 (LZMA) is not supported"},
     {"many.ar", "No PKG in archive"}};

@@ -4,6 +4,10 @@
 #include <filesystem>
 
 #include "CliRun.h"
+#include "PythonZip.h"
+#include "VehicleFixtures.h"
+#include "demo/ImageWriters.h"
+#include "demo/VanModel.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +57,26 @@ TEST(BadInput, ThumbnailsOfADirectoryWithoutArchives) {
   EXPECT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(result.Out, "0 archives: 0 thumbnails written, 0 failed\n");
   EXPECT_TRUE(fs::is_empty(out.Path()));
+}
+
+// An exporter may rewrite the archive while it is read: whatever the load
+// then finds, the tool ends with a status, never by a signal.
+TEST(TruncationRace, AFileThatShrinksWhileReadNeverEndsTheToolBySignal) {
+  TempDir files;
+  CImage picture{2048, 2048, std::vector<uint8_t>(2048 * 2048 * 4, 0x80)};
+  const std::vector<uint8_t> archive =
+      WriteZip({{"geometry/van.pkg", QuadPkg({"BODY_H"}, {"body"}), false},
+                {"texture/body.tga", WriteTga(picture), false}});
+  const std::string path = files.File("van.ar");
+  for (int run = 0; run < 20; ++run) {
+    WriteBytesFile(path, archive);
+    const std::string delay = std::to_string(run * 0.002);
+    const CliResult result = RunShell("(sleep " + delay + "; truncate -s " +
+                                      std::to_string(archive.size() / 3) + " " + ShellQuoted(path) +
+                                      ") & exec " + ShellQuoted(KARVELO_CLI) + " info " +
+                                      ShellQuoted(path));
+    EXPECT_LE(result.Status, 1) << "delay " << delay << ": " << result.Err;
+  }
 }
 
 }  // namespace

@@ -4,12 +4,22 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "VehicleFixtures.h"
 
 using Json = nlohmann::json;
 
 namespace {
 
-class InfoTest : public CliTest {};
+class InfoTest : public CliTest {
+ protected:
+  Json Info(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"info", "--json"});
+    const CliResult result = RunCli(arguments);
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    return Json::parse(result.Out);
+  }
+};
 
 TEST_F(InfoTest, TextAndJsonOnTheDemoVan) {
   const std::string van = WriteVan();
@@ -33,6 +43,44 @@ TEST_F(InfoTest, AModelTheArchiveLacksFailsWithStatusOne) {
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Err, "karvelo-cli: " + van + ": No model \"bus\" in archive\n");
   EXPECT_EQ(result.Out, "");
+}
+
+// A load that could not read every entry it found still succeeds, and says
+// which entries it went without, and why.
+TEST_F(InfoTest, EntriesThatCouldNotBeReadAreWarnedOfAndListed) {
+  WriteZipFile(File("files.zip"), {{"geometry/van.pkg", QuadPkg({"BODY_H"}, {"body"})},
+                                   {"texture/body.tga", BytesOf("not read")}});
+  ASSERT_EQ(RunShell("cd " + ShellQuoted(dir.Path().string()) +
+                     " && unzip -q files.zip && zip -q van.ar geometry/van.pkg && "
+                     "zip -q -P secret van.ar texture/body.tga")
+                .Status,
+            0);
+  const std::string reason = "texture/body.tga is encrypted, which is not supported";
+  for (const bool json : {false, true}) {
+    std::vector<std::string> arguments = {"info", File("van.ar")};
+    if (json) arguments.push_back("--json");
+    const CliResult result = RunCli(arguments);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.ErrLines(),
+              std::vector<std::string>{"karvelo-cli: " + File("van.ar") + ": warning: " + reason});
+    if (json) {
+      EXPECT_EQ(Json::parse(result.Out)["unread_entries"], Json({reason}));
+    }
+  }
+}
+
+// Entry names without the UTF-8 flag are code page 437, names inside
+// geometry Windows-1252: both come out as UTF-8, in text and in JSON.
+TEST_F(InfoTest, EightBitNamesComeOutAsUtf8) {
+  WriteZipFile(File("van.ar"), {{"geometry/v\x82n.pkg", QuadPkg({"BODY\xE9_H"}, {"b\x80" "dy"})}});
+  const Json info = Info({File("van.ar")});
+  EXPECT_EQ(info["models"], Json({"geometry/v\u00e9n.pkg"}));
+  EXPECT_EQ(info["model"], "v\u00e9n");
+  EXPECT_EQ(info["meshes"][0]["name"], "BODY\u00e9_H");
+  EXPECT_EQ(info["materials"][0]["texture_name"], std::string("b\u20acdy"));
+  const CliResult text = RunCli({"info", File("van.ar")});
+  EXPECT_EQ(text.Status, 0) << text.Err;
+  EXPECT_NE(text.Out.find("BODY\u00e9_H"), std::string::npos);
 }
 
 }  // namespace

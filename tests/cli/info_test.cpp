@@ -48,7 +48,8 @@ Json SmallModelInfo() {
                           .TransformEntries = {"geometry/van_BODY.mtx"}};
   // Fewer entries than materials: the rest took none.
   const std::vector<std::string> entries = {"texture/paint_tex.tex"};
-  return VehicleInfoJson({model, report, 3, entries});
+  const std::vector<std::string> unread = {"texture/glass.tex is encrypted, which is not supported"};
+  return VehicleInfoJson({model, report, 3, entries, unread});
 }
 
 // Bounds are of the stored positions, before the placement; numbers as the
@@ -68,7 +69,8 @@ TEST(VehicleInfoJson, HoldsTheModelAndTheReport) {
       {"name": "paint", "texture_name": "paint_tex", "paintjob_names": ["paint", "paint_b"],
        "texture_entry": "texture/paint_tex.tex", "colour": [0.3, 1.0, 0.0, 0.5]},
       {"name": "glass", "texture_name": "glass", "paintjob_names": [], "texture_entry": null,
-       "colour": [1.0, 1.0, 1.0, 1.0]}]})").dump());
+       "colour": [1.0, 1.0, 1.0, 1.0]}],
+    "unread_entries": ["texture/glass.tex is encrypted, which is not supported"]})").dump());
 }
 
 TEST(Decimal, IsTheShortestDecimalOfTheFloat) {

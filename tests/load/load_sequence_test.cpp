@@ -2,10 +2,12 @@
 
 #include "ArchiveFixtures.h"
 #include "LoadRecorders.h"
+#include "ShellRun.h"
 #include "TempDir.h"
 #include "VehicleFixtures.h"
 #include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
+#include "demo/ImageWriters.h"
 
 namespace {
 
@@ -180,6 +182,35 @@ TEST_F(LoadSequence, AnErrorEndsTheLoadAsAFailureWithBusyCleared) {
   EXPECT_TRUE(ui_.Messages.empty());
   EXPECT_FALSE(busy_.Busy);
   EXPECT_EQ(busy_.Ends, 1);
+}
+
+// Entries a load found but could not read are named with their reasons,
+// each once, however often the load looked for them; without its geometry
+// the load ends with the geometry's reason.
+TEST_F(LoadSequence, EntriesThatCannotBeReadAreNamedWithTheirReasons) {
+  WriteZipFile(dir_.File("files.zip"),
+               {{"geometry/van.pkg", QuadPkg({"BODY_H", "BODY_H"}, {"body"})},
+                {"geometry/van_body.mtx", MtxBytes({1, 2, 3})},
+                {"texture/body.tga", WriteTga(CImage{1, 1, {1, 2, 3, 4}})}});
+  ASSERT_EQ(RunShell("cd " + ShellQuoted(dir_.Path().string()) +
+                     " && unzip -q files.zip && zip -q partial.ar geometry/van.pkg && "
+                     "zip -q -P secret partial.ar geometry/van_body.mtx texture/body.tga && "
+                     "zip -q -r -P secret whole.ar geometry texture")
+                .Status,
+            0);
+
+  EXPECT_EQ(LoadFile(dir_.File("partial.ar"), model_), 4);
+  EXPECT_TRUE(result_.Loaded);
+  EXPECT_EQ(FirstVertex(model_, "BODY_H"), (Vec3{0, 0, 0}));
+  EXPECT_EQ(result_.UnreadEntries,
+            (std::vector<std::string>{"geometry/van_body.mtx is encrypted, which is not supported",
+                                      "texture/body.tga is encrypted, which is not supported"}));
+  EXPECT_TRUE(ui_.Messages.empty());
+
+  LoadFile(dir_.File("whole.ar"), model_);
+  EXPECT_FALSE(result_.Loaded);
+  EXPECT_EQ(result_.Failure.Kind, LoadFailureKind::UnreadableGeometry);
+  EXPECT_EQ(result_.Failure.Text, "geometry/van.pkg is encrypted, which is not supported");
 }
 
 TEST_F(LoadSequence, AMissingArchiveRaisesAnOpenErrorBeforeBusy) {

@@ -5,25 +5,20 @@
 
 #include "ArchiveFixtures.h"
 #include "TempDir.h"
-#include "archive/MappedFile.h"
+#include "archive/FileContents.h"
 #include "core/Errors.h"
 
 namespace {
 
-std::vector<uint8_t> BytesOfFile(const std::string& path) {
-  const MappedFile file(path);
-  return {file.Bytes().begin(), file.Bytes().end()};
-}
-
-TEST(MappedFile, HoldsTheWholeFileWhetherMappedOrRead) {
+TEST(FileContents, HoldsTheWholeFileOrThePipe) {
   TempDir dir;
   const std::vector<uint8_t> zip = WriteZip({{"geometry/van.pkg", BytesOf("van"), true}});
   WriteBytesFile(dir.File("van.ar"), zip);
   WriteBytesFile(dir.File("empty.ar"), {});
-  EXPECT_EQ(BytesOfFile(dir.File("van.ar")), zip);
-  EXPECT_TRUE(BytesOfFile(dir.File("empty.ar")).empty());
+  EXPECT_EQ(ReadFileContents(dir.File("van.ar")), zip);
+  EXPECT_TRUE(ReadFileContents(dir.File("empty.ar")).empty());
 
-  // A pipe cannot be mapped: it is read to its end instead.
+  // A pipe has no size to start from; it is read to its end.
   ASSERT_EQ(mkfifo(dir.File("pipe.ar").c_str(), 0600), 0);
   std::thread writer([&] { WriteBytesFile(dir.File("pipe.ar"), zip); });
   TMyZIP archive;
@@ -33,17 +28,18 @@ TEST(MappedFile, HoldsTheWholeFileWhetherMappedOrRead) {
   EXPECT_EQ(NamesOf(archive), std::vector<std::string>{"geometry/van.pkg"});
 }
 
-TEST(MappedFile, ADirectoryOrAMissingFileCannotBeOpened) {
+TEST(FileContents, ADirectoryOrAMissingFileCannotBeOpened) {
   TempDir dir;
-  EXPECT_THROW(MappedFile(dir.Path().string()), FileOpenError);
-  EXPECT_THROW(MappedFile(dir.File("missing.ar")), FileOpenError);
+  EXPECT_THROW(ReadFileContents(dir.Path().string()), FileOpenError);
+  EXPECT_THROW(ReadFileContents(dir.File("missing.ar")), FileOpenError);
 }
 
-TEST(MappedFile, TheArchiveStaysReadableAfterItsFileIsRemoved) {
+TEST(FileContents, TheArchiveStaysReadableAfterItsFileIsRemovedOrCut) {
   TempDir dir;
   WriteZipFile(dir.File("van.ar"), {{"geometry/van.pkg", BytesOf("van geometry"), true}});
   TMyZIP archive;
   archive.Open(dir.File("van.ar"));
+  std::filesystem::resize_file(dir.File("van.ar"), 10);
   std::filesystem::remove(dir.File("van.ar"));
   EXPECT_EQ(TextOf(*ExtractPkgEntry(archive, "geometry/van.pkg")), "van geometry");
 }
