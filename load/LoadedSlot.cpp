@@ -29,10 +29,23 @@ void CLoadedSlot::Upload(int slot, int index, CImage image) {
   if (pictures_.size() <= at) {
     pictures_.resize(at + 1);
     pictureSet_.resize(at + 1);
+    sources_.resize(at + 1);
   }
   pictures_[at] = std::move(image);
+  sources_[at] = {};
   PicturesChanged();
   pictureSet_[at] = generation_;
+}
+
+const PictureSource& CLoadedSlot::Source(size_t material) const {
+  static const PictureSource kNone;
+  return material < sources_.size() ? sources_[material] : kNone;
+}
+
+void CLoadedSlot::NoteSource(int slot, int index, PictureSource source) {
+  const auto at = static_cast<size_t>(index);
+  if (slot == index_ && index >= 0 && at < pictures_.size() && pictures_[at])
+    sources_[at] = std::move(source);
 }
 
 void CLoadedSlot::ClearSlot(int slot) {
@@ -42,6 +55,7 @@ void CLoadedSlot::ClearSlot(int slot) {
 void CLoadedSlot::EmptyPictures() {
   pictures_.clear();
   pictureSet_.clear();
+  sources_.clear();
   PicturesChanged();
   picturesEmptied_ = generation_;
 }
