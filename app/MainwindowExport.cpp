@@ -1,5 +1,5 @@
 // The main window's glTF export: the vehicle as the view shows it now, the
-// checked objects with the pictures of their materials.
+// checked objects with the pictures of every paintjob.
 
 #include <QFileDialog>
 
@@ -12,11 +12,21 @@
 void TFrmMain::miExportGltfClick() {
   const std::optional<std::string> path = ChooseSavePath(*sdGltf);
   if (!path) return;
-  // A name the export refuses is not asked about; the export says why.
-  if (GltfFormatOf(*path) && !MayWriteFile(*path, ui_)) return;
   try {
-    ExportGltf(*path, VehicleModel, ObjectChecks(), VehicleSlot.Pictures(), ui_);
+    // A name the export refuses is not asked about; the export says why.
+    RequireGltfFormat(*path);
+    BeginBusy();
+    TMyZIP archive;
+    archive.Open(VehicleArchivePath);
+    const ExportSource source(VehicleSlot, ObjectChecks(), archive);
+    GltfScene scene = BuildGltfScene(source, ui_);
+    EndBusy();
+    if (!MayWriteFiles(GltfFilesOf(*path, scene), ui_)) return;
+    BeginBusy();
+    WriteGltf(*path, scene);
+    EndBusy();
   } catch (const KarveloError& e) {
+    EndBusy();
     ui_.ShowMessage(e.what());
   }
 }

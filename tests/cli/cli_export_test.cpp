@@ -7,6 +7,7 @@
 
 #include "CliRun.h"
 #include "GltfClients.h"
+#include "VehicleFixtures.h"
 
 using Json = nlohmann::json;
 
@@ -108,5 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   "--textures with --paintjob"},
                       RefusedCase{{"-o", "OUTvan.glb", "--model", "bus"}, 1, "No model \"bus\""},
                       RefusedCase{{"-o", "OUTmissing/van.glb"}, 1, "Cannot write file"}));
+
+// A model without faces loads, but gives the export nothing to write.
+TEST_F(ExportRefusedTest, NothingToExport) {
+  WriteZipFile(File("empty.ar"), {{"geometry/empty.pkg", QuadPkg({})}});
+  const CliResult result = RunCli({"export", File("empty.ar"), "-o", File("van.glb")});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_NE(result.Err.find("Nothing to export"), std::string::npos) << result.Err;
+  EXPECT_FALSE(std::filesystem::exists(File("van.glb")));
+}
 
 }  // namespace
