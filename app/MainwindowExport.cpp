@@ -2,11 +2,11 @@
 // checked objects with the pictures of every paintjob.
 
 #include <QFileDialog>
+#include <exception>
 
 #include "app/Mainwindow.h"
 #include "app/OverwriteQuestion.h"
 #include "app/SaveDialog.h"
-#include "core/Errors.h"
 #include "export/GltfExport.h"
 
 void TFrmMain::miExportGltfClick() {
@@ -25,7 +25,7 @@ void TFrmMain::miExportGltfClick() {
     BeginBusy();
     WriteGltf(*path, scene);
     EndBusy();
-  } catch (const KarveloError& e) {
+  } catch (const std::exception& e) {
     EndBusy();
     ui_.ShowMessage(e.what());
   }

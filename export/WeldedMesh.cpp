@@ -63,12 +63,11 @@ class VertexTable {
   std::vector<uint32_t> slots_;
 };
 
-}  // namespace
-
-Vec3 ExportedNormal(const Vec3& normal, const Vec3& a, const Vec3& b, const Vec3& c) {
-  if (const auto own = Unit(normal)) return *own;
+Vec3 FaceNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
   return Unit(Cross(b - a, c - a)).value_or(Vec3{0, 1, 0});
 }
+
+}  // namespace
 
 WeldedPrimitive MeshWelder::Weld(std::span<const uint32_t> corners, const Vec3& pivot) {
   WeldedPrimitive out;
@@ -89,9 +88,9 @@ WeldedPrimitive MeshWelder::Weld(std::span<const uint32_t> corners, const Vec3& 
       vertex.Position = source.Position - pivot;
       const std::optional<Vec3> own = Unit(source.Normal);
       vertex.Normal = own ? *own
-                          : ExportedNormal(source.Normal, vertices_[corners[face]].Position,
-                                           vertices_[corners[face + 1]].Position,
-                                           vertices_[corners[face + 2]].Position);
+                          : FaceNormal(vertices_[corners[face]].Position,
+                                       vertices_[corners[face + 1]].Position,
+                                       vertices_[corners[face + 2]].Position);
       const uint32_t at = table.Find(out.Vertices, vertex);
       if (own) known = at;
       out.Indices[face + k] = at;

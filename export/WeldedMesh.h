@@ -13,11 +13,6 @@ struct WeldedPrimitive {
   std::vector<uint32_t> Indices;  // three per face, into Vertices
 };
 
-// The normal a corner is written with: its own made unit length, or, when it
-// has none (vertex formats without normals leave it zero), its face's; a
-// face without area faces up.
-Vec3 ExportedNormal(const Vec3& normal, const Vec3& a, const Vec3& b, const Vec3& c);
-
 // Welds one mesh's runs: a vertex list is shared by the runs of one mesh.
 class MeshWelder {
  public:
@@ -25,7 +20,9 @@ class MeshWelder {
 
   // The faces whose corners (mesh vertex indices, three per face, all inside
   // the mesh) are given: corners equal in position, normal and texture
-  // coordinate share one vertex. Positions are taken less `pivot`.
+  // coordinate share one vertex. Positions are taken less `pivot`. Normals
+  // are made unit length; a corner without one (vertex formats without
+  // normals leave it zero) takes its face's, and a face without area faces up.
   WeldedPrimitive Weld(std::span<const uint32_t> corners, const Vec3& pivot);
 
  private:
