@@ -18,7 +18,7 @@ void TFrmMain::miExportGltfClick() {
     BeginBusy();
     TMyZIP archive;
     archive.Open(VehicleArchivePath);
-    const ExportSource source(VehicleSlot, ObjectChecks(), archive);
+    const ExportSource source(VehicleSlot, ObjectChecks(), archive, State.PaintjobIndex);
     GltfScene scene = BuildGltfScene(source, ui_);
     EndBusy();
     if (!MayWriteFiles(GltfFilesOf(*path, scene), ui_)) return;

@@ -52,7 +52,7 @@ int RunExport(CommandArguments arguments) {
                                  : InitialChecks(model);
   TMyZIP opened;
   opened.Open(archive);
-  const ExportSource source(vehicle, exported, opened);
+  const ExportSource source(vehicle, exported, opened, vehicle.Result.PaintjobIndex);
   ExportGltf(output, source, ui);
   PrintArchiveMessages(archive, ui.Messages);
   return kSuccess;

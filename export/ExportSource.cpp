@@ -10,7 +10,8 @@ ExportSource::ExportSource(const C3DModel& model, MeshFlags exported,
   Paintjobs.push_back(Shown(pictures, nullptr));
 }
 
-ExportSource::ExportSource(const CLoadedSlot& slot, MeshFlags exported, const TMyZIP& archive)
+ExportSource::ExportSource(const CLoadedSlot& slot, MeshFlags exported, const TMyZIP& archive,
+                           int chosen)
     : Model(slot.Model), Exported(std::move(exported)) {
   const LoadResult& load = slot.Result;
   Name = load.Report.ModelName;
@@ -18,7 +19,7 @@ ExportSource::ExportSource(const CLoadedSlot& slot, MeshFlags exported, const TM
   TrailerShift = load.Report.TrailerShift;
   // Only the vehicle offers paintjobs, and a dashboard none.
   const int count = slot.Index() == 0 && !load.Dashboard ? std::max(1, Model.PaintjobCount()) : 1;
-  Chosen = std::clamp(load.PaintjobIndex, 0, count - 1);
+  Chosen = std::clamp(chosen, 0, count - 1);
   for (int paintjob = 0; paintjob < count; ++paintjob)
     Paintjobs.push_back(paintjob == Chosen ? ExportPaintjob{} : Decoded(paintjob, archive));
   Paintjobs[static_cast<size_t>(Chosen)] = Shown(slot.Pictures(), &slot);

@@ -28,10 +28,11 @@ class ExportSource {
   // one paintjob; nothing moved its meshes.
   ExportSource(const C3DModel& model, MeshFlags exported, const MaterialPictures& pictures,
                std::string name = "model");
-  // A loaded slot: the chosen paintjob shows the slot's pictures, every
-  // other one of a vehicle's paintjobs the pictures the texture stage
-  // decodes for it from `archive`, the archive the slot was loaded from.
-  ExportSource(const CLoadedSlot& slot, MeshFlags exported, const TMyZIP& archive);
+  // A loaded slot: the chosen paintjob (the one its pictures are of) shows
+  // the slot's pictures, every other one of a vehicle's paintjobs the
+  // pictures the texture stage decodes for it from `archive`, the archive
+  // the slot was loaded from.
+  ExportSource(const CLoadedSlot& slot, MeshFlags exported, const TMyZIP& archive, int chosen);
   ExportSource(const ExportSource&) = delete;
   ExportSource& operator=(const ExportSource&) = delete;
 

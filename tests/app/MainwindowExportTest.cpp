@@ -132,6 +132,22 @@ class MainwindowExportTest : public QObject {
     QVERIFY(!gltf.images.empty());
   }
 
+  // The paintjob button changes what the export takes as chosen.
+  void exportsThePaintjobChosenAfterTheLoad() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    OpenVan(window, ui);
+    ui.PaintjobChoice = 2;
+    Find<QPushButton>(window, "btnChoosePaintjob")->click();
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("third.glb"));
+    tinygltf::Model gltf;
+    const auto read = ReadGltf(dir_.filePath("third.glb").toStdString(), gltf);
+    QVERIFY2(read, read.message());
+    const tinygltf::Node& body = gltf.nodes.at(static_cast<size_t>(ObjectNodes(gltf).at(0)));
+    const int material = gltf.meshes.at(static_cast<size_t>(body.mesh)).primitives.at(0).material;
+    QCOMPARE(gltf.materials.at(static_cast<size_t>(material)).name, std::string("van_body_c"));
+  }
+
   void nothingCheckedIsSaid() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);

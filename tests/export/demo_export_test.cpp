@@ -53,7 +53,7 @@ TEST_P(DemoExport, ClientsReadWhatTheViewShows) {
 
   TMyZIP opened;
   ASSERT_TRUE(opened.Open(archive));
-  const ExportSource source(vehicle, InitialChecks(model), opened);
+  const ExportSource source(vehicle, InitialChecks(model), opened, vehicle.Result.PaintjobIndex);
   for (const char* name : {"van.glb", "van.gltf"}) {
     SCOPED_TRACE(name);
     const std::string file = dir_.File(name);
