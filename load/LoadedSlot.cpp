@@ -24,6 +24,7 @@ void CLoadedSlot::ModelChanged() {
 }
 
 void CLoadedSlot::Upload(int slot, int index, CImage image) {
+  lastUploaded_.reset();
   if (slot != index_ || index < 0 || index >= kTexturesPerSlot || !PictureUsable(image)) return;
   const auto at = static_cast<size_t>(index);
   if (pictures_.size() <= at) {
@@ -33,6 +34,7 @@ void CLoadedSlot::Upload(int slot, int index, CImage image) {
   }
   pictures_[at] = std::move(image);
   sources_[at] = {};
+  lastUploaded_ = at;
   PicturesChanged();
   pictureSet_[at] = generation_;
 }
@@ -43,9 +45,9 @@ const PictureSource& CLoadedSlot::Source(size_t material) const {
 }
 
 void CLoadedSlot::NoteSource(int slot, int index, PictureSource source) {
-  const auto at = static_cast<size_t>(index);
-  if (slot == index_ && index >= 0 && at < pictures_.size() && pictures_[at])
-    sources_[at] = std::move(source);
+  // Only for the picture just taken: one refused leaves an older one there.
+  if (slot == index_ && index >= 0 && lastUploaded_ == static_cast<size_t>(index))
+    sources_[*lastUploaded_] = std::move(source);
 }
 
 void CLoadedSlot::ClearSlot(int slot) {
@@ -56,6 +58,7 @@ void CLoadedSlot::EmptyPictures() {
   pictures_.clear();
   pictureSet_.clear();
   sources_.clear();
+  lastUploaded_.reset();
   PicturesChanged();
   picturesEmptied_ = generation_;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ class CLoadedSlot : public TextureStore {
   int index_;
   MaterialPictures pictures_;
   std::vector<PictureSource> sources_;
+  std::optional<size_t> lastUploaded_;  // where the last Upload put its picture, if it took it
   std::vector<uint64_t> pictureSet_;
   uint64_t generation_ = 0;
   uint64_t modelGeneration_ = 0;

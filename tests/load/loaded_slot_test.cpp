@@ -49,6 +49,9 @@ TEST(LoadedSlot, KeepsWhereEachPictureCameFrom) {
   EXPECT_EQ(slot.Source(5).Entry, "");
   slot.Upload(0, 2, Marked(2));
   EXPECT_EQ(slot.Source(2).Entry, "");
+  slot.Upload(0, 2, CImage{});  // refused: the picture before stays, without this entry
+  slot.NoteSource(0, 2, {"texture/broken.tex", {}});
+  EXPECT_EQ(slot.Source(2).Entry, "");
   slot.Upload(0, 2, Marked(3));
   slot.NoteSource(0, 2, {"texture/body.tex", {}});
   slot.ClearSlot(0);
