@@ -138,6 +138,8 @@ void TFrmMain::FillObjectList() {
       item->setCheckState(IsCheckedInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
     }
   }
+  // Only the vehicle is exported.
+  miExportGltf->setEnabled(!VehicleModel.Meshes.Empty());
   if (State.DebugMode) ui_.ShowMessage("DEBUG: Model OK");
   RepaintView();
 }
@@ -216,12 +218,14 @@ void TFrmMain::btnClearBgClick() {
 }
 
 void TFrmMain::BeginBusy() {
+  if (!Busy) QApplication::setOverrideCursor(Qt::WaitCursor);
   Busy = true;
   pnlInfo->show();
   QApplication::processEvents();
 }
 
 void TFrmMain::EndBusy() {
+  if (Busy) QApplication::restoreOverrideCursor();
   Busy = false;
   pnlInfo->hide();
 }

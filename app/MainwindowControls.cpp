@@ -69,6 +69,7 @@ void TFrmMain::BuildControls() {
   miNormalSize = Named(pmScreenshot->addAction("Normal size"), "miNormalSize");
   miSmall = Named(pmScreenshot->addAction("128x128"), "miSmall");
   miExportGltf = Named(pmScreenshot->addAction("Export as glTF..."), "miExportGltf");
+  miExportGltf->setEnabled(false);
 
   const ViewControls start;
   cbLight = CheckBox("cbLight", start, this);

@@ -64,7 +64,9 @@ ours() {  # DIR NAME: the figures of one build of ours
   # A build from before the export has no export command.
   if "$cli" export --help >/dev/null 2>&1; then
     measure "karvelo-cli export .glb" "$cli" export "$work/sphere.ar" -o "$work/ours.glb"
-    printf '   %s of info time\n' "$(ratio "${time[karvelo-cli export .glb]}" "${time[karvelo-cli info]}")"
+    printf '   %s of info time, its file %s of the archive\n' \
+      "$(ratio "${time[karvelo-cli export .glb]}" "${time[karvelo-cli info]}")" \
+      "$(ratio "$(stat -c %s "$work/ours.glb")" "$(stat -c %s "$work/sphere.ar")")"
   fi
   "$dir/bench/bench_render" --benchmark_filter=LitTexturedFrame --benchmark_format=csv \
     --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \

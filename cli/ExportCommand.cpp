@@ -21,10 +21,11 @@ const CommandSpec& ExportCommand() {
   static const CommandSpec command{
       "karvelo-cli export ARCHIVE -o OUT.glb|OUT.gltf [options]",
       "Loads the archive as the viewer does and writes what the view shows as glTF 2.0:\n"
-      "one node per object at its place, one material per material used, with the\n"
-      "pictures the view resolves embedded as PNG. OUT.glb is one file; OUT.gltf writes\n"
-      "its buffer and pictures beside it. Objects the object list starts unchecked\n"
-      "(lights, mirrors, sirens, the hitch) are left out unless --all is given.",
+      "a root node per model with its objects at their pivots, welded meshes, every\n"
+      "paintjob as a material variant (\"Colour 1\", ...), JPEG pictures as they are and\n"
+      "the others as PNG. OUT.glb is one file; OUT.gltf writes its buffer and pictures\n"
+      "beside it. Objects the object list starts unchecked (lights, mirrors, sirens,\n"
+      "the hitch) are left out unless --all is given.",
       ExportOptions()};
   return command;
 }
@@ -49,7 +50,10 @@ int RunExport(CommandArguments arguments) {
   const MeshFlags exported = options->Has("all")
                                  ? MeshFlags(static_cast<size_t>(model.Meshes.Count()), 1)
                                  : InitialChecks(model);
-  ExportGltf(output, model, exported, vehicle.Pictures(), ui);
+  TMyZIP opened;
+  opened.Open(archive);
+  const ExportSource source(vehicle, exported, opened, vehicle.Result.PaintjobIndex);
+  ExportGltf(output, source, ui);
   PrintArchiveMessages(archive, ui.Messages);
   return kSuccess;
 }

@@ -1,10 +1,9 @@
 #include "export/GltfBuffer.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <type_traits>
-#include <vector>
 
+#include "export/FileWriter.h"
 #include "model/ViewRules.h"
 
 static_assert(std::is_standard_layout_v<CVertex> && sizeof(CVertex) == 8 * sizeof(float),
@@ -12,77 +11,79 @@ static_assert(std::is_standard_layout_v<CVertex> && sizeof(CVertex) == 8 * sizeo
 
 namespace {
 
+constexpr int kFloat = 5126;
+constexpr int kUnsignedShort = 5123;
+constexpr int kUnsignedInt = 5125;
+constexpr int kArrayBuffer = 34962;
+constexpr int kElementArrayBuffer = 34963;
+
 // 65535 marks a primitive restart, so 16-bit indices reach at most 65534.
 constexpr size_t kMostShortIndexedVertices = 0xFFFF;
 
-template <class T>
-std::span<const uint8_t> BytesOf(std::span<const T> values) {
-  return {reinterpret_cast<const uint8_t*>(values.data()), values.size_bytes()};
-}
-
-tinygltf::Accessor VertexAccessor(int view, size_t offset, int type, size_t count) {
-  tinygltf::Accessor accessor;
-  accessor.bufferView = view;
-  accessor.byteOffset = offset;
-  accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-  accessor.type = type;
-  accessor.count = count;
-  return accessor;
-}
-
-// Readers size their bounding volumes by these; glTF requires them on positions.
-void SetBounds(tinygltf::Accessor& accessor, std::span<const CVertex> vertices) {
-  const Box box = BoundsOf(vertices).value_or(Box{});
-  accessor.minValues.assign(box.Low.begin(), box.Low.end());
-  accessor.maxValues.assign(box.High.begin(), box.High.end());
-}
+uint64_t Aligned(uint64_t offset) { return (offset + 3) & ~uint64_t{3}; }
 
 }  // namespace
 
-int GltfBuffer::AddView(std::span<const uint8_t> bytes, int target, size_t stride) {
-  if (model_.buffers.empty()) model_.buffers.emplace_back();
-  std::vector<unsigned char>& buffer = model_.buffers[0].data;
-  buffer.resize((buffer.size() + 3) & ~size_t{3});
-  tinygltf::BufferView view;
-  view.buffer = 0;
-  view.byteOffset = buffer.size();
-  view.byteLength = bytes.size();
-  view.byteStride = stride;
-  view.target = target;
-  buffer.insert(buffer.end(), bytes.begin(), bytes.end());
-  model_.bufferViews.push_back(view);
-  return static_cast<int>(model_.bufferViews.size() - 1);
+int GltfBuffer::AddView(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+  const std::span<const uint8_t> span(*bytes);
+  return AddPiece(std::move(bytes), span, 0, 0);
 }
 
-std::map<std::string, int> GltfBuffer::AddVertices(std::span<const CVertex> vertices) {
-  const int view = AddView(BytesOf(vertices), TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(CVertex));
-  const auto accessor = [&](size_t offset, int type) {
-    return VertexAccessor(view, offset, type, vertices.size());
+int GltfBuffer::AddPiece(std::shared_ptr<const void> owner, std::span<const uint8_t> bytes,
+                         int target, size_t stride) {
+  const uint64_t offset = Aligned(size_);
+  pieces_.push_back({std::move(owner), bytes, offset});
+  size_ = offset + bytes.size();
+  nlohmann::ordered_json view = {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes.size()}};
+  if (stride) view["byteStride"] = stride;
+  if (target) view["target"] = target;
+  views_.push_back(std::move(view));
+  return static_cast<int>(views_.size() - 1);
+}
+
+nlohmann::ordered_json GltfBuffer::AddVertices(std::vector<CVertex> vertices) {
+  const size_t count = vertices.size();
+  // Readers size their bounding volumes by these; glTF requires them on positions.
+  const Box box = BoundsOf(vertices).value_or(Box{});
+  const int view = AddView(std::move(vertices), kArrayBuffer, sizeof(CVertex));
+  const auto accessor = [&](size_t offset, const char* type) {
+    return nlohmann::ordered_json{{"bufferView", view}, {"byteOffset", offset},
+                                  {"componentType", kFloat}, {"count", count}, {"type", type}};
   };
-  tinygltf::Accessor position = accessor(offsetof(CVertex, Position), TINYGLTF_TYPE_VEC3);
-  SetBounds(position, vertices);
-  return {{"POSITION", AddAccessor(position)},
-          {"NORMAL", AddAccessor(accessor(offsetof(CVertex, Normal), TINYGLTF_TYPE_VEC3))},
-          {"TEXCOORD_0", AddAccessor(accessor(offsetof(CVertex, TexCoord), TINYGLTF_TYPE_VEC2))}};
+  nlohmann::ordered_json position = accessor(offsetof(CVertex, Position), "VEC3");
+  position["min"] = box.Low;
+  position["max"] = box.High;
+  return {{"POSITION", AddAccessor(std::move(position))},
+          {"NORMAL", AddAccessor(accessor(offsetof(CVertex, Normal), "VEC3"))},
+          {"TEXCOORD_0", AddAccessor(accessor(offsetof(CVertex, TexCoord), "VEC2"))}};
 }
 
-int GltfBuffer::AddIndices(std::span<const uint32_t> corners, size_t vertexCount) {
-  tinygltf::Accessor accessor;
-  accessor.type = TINYGLTF_TYPE_SCALAR;
-  accessor.count = corners.size();
+int GltfBuffer::AddIndices(std::vector<uint32_t> corners, size_t vertexCount) {
+  const size_t count = corners.size();
+  nlohmann::ordered_json accessor;
   if (vertexCount <= kMostShortIndexedVertices) {
-    const std::vector<uint16_t> indices(corners.begin(), corners.end());
-    accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
-    accessor.bufferView =
-        AddView(BytesOf(std::span(indices)), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    accessor["bufferView"] = AddView(std::vector<uint16_t>(corners.begin(), corners.end()),
+                                     kElementArrayBuffer);
+    accessor["componentType"] = kUnsignedShort;
   } else {
-    accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
-    accessor.bufferView = AddView(BytesOf(corners), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    accessor["bufferView"] = AddView(std::move(corners), kElementArrayBuffer);
+    accessor["componentType"] = kUnsignedInt;
   }
-  return AddAccessor(accessor);
+  accessor["count"] = count;
+  accessor["type"] = "SCALAR";
+  return AddAccessor(std::move(accessor));
 }
 
-int GltfBuffer::AddAccessor(const tinygltf::Accessor& accessor) {
-  model_.accessors.push_back(accessor);
-  return static_cast<int>(model_.accessors.size() - 1);
+void GltfBuffer::WriteTo(FileWriter& file) const {
+  uint64_t at = 0;
+  for (const Piece& piece : pieces_) {
+    file.Zeros(piece.Offset - at);
+    file.Write(piece.Bytes);
+    at = piece.Offset + piece.Bytes.size();
+  }
+}
+
+int GltfBuffer::AddAccessor(nlohmann::ordered_json accessor) {
+  accessors_.push_back(std::move(accessor));
+  return static_cast<int>(accessors_.size() - 1);
 }

@@ -1,35 +1,21 @@
 #include "export/GltfExport.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
-#include <span>
-#include <sstream>
+#include <set>
 
 #include "core/Errors.h"
 #include "core/Text.h"
-#include "export/GltfBuffer.h"
-#include "textures/FileBytes.h"
+#include "export/FileWriter.h"
 
 namespace {
 
-void Write(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  if (const auto failure = WriteFileBytes(path.string(), bytes)) throw KarveloError(*failure);
-}
+constexpr uint32_t kGlbMagic = 0x46546C67;  // "glTF"
+constexpr uint32_t kGlbVersion = 2;
+constexpr uint32_t kJsonChunk = 0x4E4F534A;  // "JSON"
+constexpr uint32_t kBinChunk = 0x004E4942;   // "BIN"
+constexpr uint64_t kMostGlbBytes = 0xFFFFFFFF;
 
-void Write(const std::filesystem::path& path, const std::string& text) {
-  Write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
-// tinygltf's own file writers do not report why a write failed; its stream
-// writer leaves every file to us.
-std::string Serialized(tinygltf::Model& model, bool binary) {
-  tinygltf::TinyGLTF writer;
-  // The pictures are PNG already: nothing for tinygltf to encode.
-  writer.SetImageWriter(nullptr, nullptr);
-  std::ostringstream out;
-  writer.WriteGltfSceneToStream(&model, out, !binary, binary);
-  return out.str();
-}
+uint64_t Padded(uint64_t size) { return (size + 3) & ~uint64_t{3}; }
 
 // The name as it may stand in a URI unescaped, which not every reader
 // decodes: letters, digits and "-._~" kept, any other byte made "_".
@@ -42,32 +28,87 @@ std::string UriSafe(const std::string& name) {
   return safe;
 }
 
-void WriteBinary(const std::filesystem::path& path, GltfScene& scene) {
-  GltfBuffer buffer(scene.Model);
-  for (size_t i = 0; i < scene.Pictures.size(); ++i)
-    scene.Model.images[i].bufferView = buffer.AddView(scene.Pictures[i]);
-  Write(path, Serialized(scene.Model, true));
+std::string Extension(const GltfPicture& picture) {
+  return picture.MimeType == "image/jpeg" ? ".jpg" : ".png";
 }
 
-void WriteJson(const std::filesystem::path& path, GltfScene& scene) {
-  const std::filesystem::path folder = path.parent_path();
-  const std::string stem = UriSafe(path.stem().string());
+// The buffer's file first, then one per picture; names compared without
+// regard to letter case, as some file systems do.
+std::vector<std::string> SideFileNames(const std::string& path, const GltfScene& scene) {
+  const std::string stem = UriSafe(std::filesystem::path(path).stem().string());
+  std::vector<std::string> names{stem + ".bin"};
+  std::set<std::string> taken{AsciiLower(names[0])};
+  for (const GltfPicture& picture : scene.Pictures) {
+    const std::string base = UriSafe(picture.Name.empty() ? "picture" : picture.Name);
+    std::string name = base + Extension(picture);
+    for (int n = 2; !taken.insert(AsciiLower(name)).second; ++n)
+      name = base + "_" + std::to_string(n) + Extension(picture);
+    names.push_back(name);
+  }
+  return names;
+}
+
+void PutBuffer(nlohmann::ordered_json& json, const GltfBuffer& buffer,
+               nlohmann::ordered_json bufferEntry) {
+  if (buffer.Size() == 0) return;
+  bufferEntry["byteLength"] = buffer.Size();
+  json["buffers"] = {bufferEntry};
+  json["bufferViews"] = buffer.Views();
+  json["accessors"] = buffer.Accessors();
+}
+
+void WriteUint32s(FileWriter& file, std::initializer_list<uint32_t> values) {
+  for (const uint32_t value : values) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    file.Write(bytes);
+  }
+}
+
+// The JSON chunk and the buffer's chunk, the buffer written straight from
+// the arrays it is made of.
+void WriteBinary(const std::string& path, GltfScene& scene) {
+  nlohmann::ordered_json& json = scene.Json;
   for (size_t i = 0; i < scene.Pictures.size(); ++i) {
-    const std::string name = stem + "_" + std::to_string(i) + ".png";
-    Write(folder / name, scene.Pictures[i]);
-    scene.Model.images[i].uri = name;
+    json["images"][i]["bufferView"] = scene.Buffer.AddView(scene.Pictures[i].Bytes);
+    json["images"][i]["mimeType"] = scene.Pictures[i].MimeType;
   }
-  // tinygltf would embed the buffer as base64 in the text; it goes beside it instead.
-  std::vector<unsigned char> data;
-  if (!scene.Model.buffers.empty()) data = std::move(scene.Model.buffers[0].data);
-  scene.Model.buffers.clear();
-  auto json = nlohmann::ordered_json::parse(Serialized(scene.Model, false));
-  if (!data.empty()) {
-    const std::string name = stem + ".bin";
-    Write(folder / name, data);
-    json["buffers"] = {{{"byteLength", data.size()}, {"uri", name}}};
+  PutBuffer(json, scene.Buffer, nlohmann::ordered_json::object());
+  std::string text = json.dump();
+  text.resize(Padded(text.size()), ' ');
+  const uint64_t binary = Padded(scene.Buffer.Size());
+  const uint64_t total = 12 + 8 + text.size() + (binary ? 8 + binary : 0);
+  if (total > kMostGlbBytes)
+    throw KarveloError("Cannot write \"" + path + "\": a .glb holds at most 4 GB; choose .gltf");
+  FileWriter file(path);
+  WriteUint32s(file, {kGlbMagic, kGlbVersion, static_cast<uint32_t>(total)});
+  WriteUint32s(file, {static_cast<uint32_t>(text.size()), kJsonChunk});
+  file.Write(text);
+  if (binary) {
+    WriteUint32s(file, {static_cast<uint32_t>(binary), kBinChunk});
+    scene.Buffer.WriteTo(file);
+    file.Zeros(binary - scene.Buffer.Size());
   }
-  Write(path, json.dump(2) + "\n");
+  file.Close();
+}
+
+void WriteJson(const std::string& path, GltfScene& scene) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::vector<std::string> names = SideFileNames(path, scene);
+  nlohmann::ordered_json& json = scene.Json;
+  for (size_t i = 0; i < scene.Pictures.size(); ++i) {
+    WriteWholeFile((folder / names[i + 1]).string(), *scene.Pictures[i].Bytes);
+    json["images"][i]["uri"] = names[i + 1];
+    json["images"][i]["mimeType"] = scene.Pictures[i].MimeType;
+  }
+  if (scene.Buffer.Size() > 0) {
+    FileWriter file((folder / names[0]).string());
+    scene.Buffer.WriteTo(file);
+    file.Close();
+  }
+  PutBuffer(json, scene.Buffer, {{"uri", names[0]}});
+  const std::string text = json.dump(2) + "\n";
+  WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace
@@ -79,15 +120,32 @@ std::optional<GltfFormat> GltfFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-void ExportGltf(const std::string& path, const C3DModel& model, const MeshFlags& exported,
-                const MaterialPictures& pictures,
-                UserInteraction& ui) {
+GltfFormat RequireGltfFormat(const std::string& path) {
   const std::optional<GltfFormat> format = GltfFormatOf(path);
   if (!format)
     throw KarveloError("Cannot write \"" + path + "\": the name must end in .glb or .gltf");
-  GltfScene scene = BuildGltfScene(model, exported, pictures, ui);
-  if (*format == GltfFormat::Binary)
+  return *format;
+}
+
+std::vector<std::string> GltfFilesOf(const std::string& path, const GltfScene& scene) {
+  std::vector<std::string> files{path};
+  if (RequireGltfFormat(path) != GltfFormat::Json) return files;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::vector<std::string> names = SideFileNames(path, scene);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (i > 0 || scene.Buffer.Size() > 0) files.push_back((folder / names[i]).string());
+  return files;
+}
+
+void WriteGltf(const std::string& path, GltfScene& scene) {
+  if (RequireGltfFormat(path) == GltfFormat::Binary)
     WriteBinary(path, scene);
   else
     WriteJson(path, scene);
+}
+
+void ExportGltf(const std::string& path, const ExportSource& source, UserInteraction& ui) {
+  RequireGltfFormat(path);  // refused before anything is made
+  GltfScene scene = BuildGltfScene(source, ui);
+  WriteGltf(path, scene);
 }

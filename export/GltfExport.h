@@ -1,14 +1,14 @@
 #pragma once
 // glTF 2.0 export of what the view shows: the checked meshes at their
-// placements, with the pictures the view resolved for their materials.
+// pivots, with the pictures of every paintjob.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/UserInteraction.h"
+#include "export/ExportSource.h"
 #include "export/GltfScene.h"
-#include "model/Uni3d.h"
 
 enum class GltfFormat {
   Binary,  // .glb: one file
@@ -17,14 +17,21 @@ enum class GltfFormat {
 
 // By the extension, in any letter case; nothing for others.
 std::optional<GltfFormat> GltfFormatOf(const std::string& path);
+// The same, raising KarveloError with the reason for other extensions.
+GltfFormat RequireGltfFormat(const std::string& path);
 
-// Writes the scene of BuildGltfScene in the format the extension of `path`
-// names. A .gltf's buffer goes to NAME.bin and its pictures to NAME_N.png in
-// the same folder, N counting from 0, where NAME is the file's name without
-// the extension and with every character other than letters, digits and
-// "-._~" made "_". Existing files are replaced. Raises
-// KarveloError with the reason when the extension is neither, or when a file
-// cannot be written.
-void ExportGltf(const std::string& path, const C3DModel& model, const MeshFlags& exported,
-                const MaterialPictures& pictures,
-                UserInteraction& ui);
+// Every file an export of the scene to `path` writes: the file itself and,
+// for a .gltf, in the same folder, its buffer NAME.bin, where NAME is the
+// file's name without the extension, and its pictures, each named after its
+// texture with ".png" or ".jpg" (a number added where two would meet). In
+// these names every character other than letters, digits and "-._~" is "_".
+// Raises as RequireGltfFormat.
+std::vector<std::string> GltfFilesOf(const std::string& path, const GltfScene& scene);
+
+// Writes the scene in the format the extension of `path` names, replacing
+// existing files. Raises KarveloError with the reason when the extension is
+// neither, or when a file cannot be written.
+void WriteGltf(const std::string& path, GltfScene& scene);
+
+// BuildGltfScene, then WriteGltf.
+void ExportGltf(const std::string& path, const ExportSource& source, UserInteraction& ui);

@@ -1,81 +1,110 @@
 #include "export/GltfMaterials.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Errors.h"
+#include "export/ExportedName.h"
+#include "export/PictureAlpha.h"
 #include "textures/PngWriter.h"
-#include "core/NameText.h"
 
 namespace {
 
 constexpr int kWhite = -1;
+constexpr int kNearest = 9728;
 
-bool Translucent(const CImage& picture) {
-  for (size_t i = 3; i < picture.Pixels.size(); i += 4)
-    if (picture.Pixels[i] < 255) return true;
-  return false;
+// glTF's colour factors are linear; the archive's colours are as shown.
+double Linear(float shown) {
+  const double c = std::clamp(double{shown}, 0.0, 1.0);
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+nlohmann::ordered_json ColourFactor(const Colour4& colour) {
+  return {Linear(colour[0]), Linear(colour[1]), Linear(colour[2]),
+          std::clamp(double{colour[3]}, 0.0, 1.0)};
 }
 
 }  // namespace
 
-int GltfMaterials::For(int material) {
-  if (!HasMaterial(model_, material)) material = kWhite;
-  const auto found = made_.find(material);
+int GltfMaterials::For(int material, int paintjob) {
+  if (!HasMaterial(source_.Model, material)) material = kWhite;
+  const ExportPaintjob& look = source_.Paintjobs.at(static_cast<size_t>(paintjob));
+  const auto at = static_cast<size_t>(material);
+  const bool own = material != kWhite && at < look.TextureNames.size();
+  const std::string textureName = own ? look.TextureNames[at] : std::string();
+  const ExportPicture picture = own ? look.Pictures[at] : ExportPicture{};
+  const auto key = std::tuple(material, textureName, picture.Picture);
+  const auto found = made_.find(key);
   if (found != made_.end()) return found->second;
-  tinygltf::Material made;
+
+  nlohmann::ordered_json made;
   if (material == kWhite)
-    made.name = "white";
+    made = {{"name", "white"}, {"pbrMetallicRoughness", {{"metallicFactor", 0}}}};
   else
-    made = Coloured(material);
-  // The view's fixed-function light has no metal; glTF's default is fully metallic.
-  made.pbrMetallicRoughness.metallicFactor = 0;
-  scene_.Model.materials.push_back(made);
-  return made_[material] = static_cast<int>(scene_.Model.materials.size() - 1);
+    made = Coloured(material, textureName, picture);
+  nlohmann::ordered_json& materials = scene_.Json["materials"];
+  materials.push_back(std::move(made));
+  return made_[key] = static_cast<int>(materials.size() - 1);
 }
 
-tinygltf::Material GltfMaterials::Coloured(int material) {
-  const CMaterial& source = model_.Materials[material];
-  const MaterialLook look = ResolveMaterial(model_, material, pictures_);
-  tinygltf::Material made;
-  made.name = PkgNameText(source.Name);
-  auto& factor = made.pbrMetallicRoughness.baseColorFactor;
-  factor.clear();
-  for (const float channel : look.Colour) factor.push_back(std::clamp(channel, 0.0f, 1.0f));
-  // The view blends every face: a translucent colour shows as one as well.
-  bool translucent = look.Colour[3] < 1;
-  if (look.Picture) {
-    made.pbrMetallicRoughness.baseColorTexture.index =
-        Texture(*look.Picture, PkgNameText(source.Name));
-    translucent = translucent || Translucent(*look.Picture);
+nlohmann::ordered_json GltfMaterials::Coloured(int material, const std::string& textureName,
+                                               const ExportPicture& picture) {
+  const CMaterial& source = source_.Model.Materials[material];
+  nlohmann::ordered_json made;
+  const std::string name = textureName.empty() ? source.Name : textureName;
+  made["name"] = ExportedName(name);
+  nlohmann::ordered_json& pbr = made["pbrMetallicRoughness"];
+  pbr["baseColorFactor"] = ColourFactor(source.Colour1);
+  if (picture.Picture) pbr["baseColorTexture"] = {{"index", Texture(picture, name)}};
+  // The view's fixed-function light has no metal; glTF's default is fully metallic.
+  pbr["metallicFactor"] = 0;
+  const PictureAlpha alpha = source.Colour1[3] < 1    ? PictureAlpha::Partial
+                             : picture.Picture ? AlphaOf(*picture.Picture)
+                                               : PictureAlpha::Opaque;
+  if (alpha == PictureAlpha::Partial) made["alphaMode"] = "BLEND";
+  if (alpha == PictureAlpha::CutOut) {
+    made["alphaMode"] = "MASK";
+    made["alphaCutoff"] = 0.5;
   }
-  made.alphaMode = translucent ? "BLEND" : "OPAQUE";
+  // What the archive holds that glTF has no place for, exactly.
+  made["extras"] = {{"name", ExportedName(source.Name)},
+                    {"textureName", ExportedName(textureName)},
+                    {"colour1", source.Colour1},
+                    {"colour2", source.Colour2},
+                    {"colour3", source.Colour3}};
   return made;
 }
 
-int GltfMaterials::Texture(const CImage& picture, const std::string& material) {
-  std::vector<uint8_t> png;
-  if (const auto failure = EncodePng(ViewOf(picture), true, png))
-    throw KarveloError("Cannot encode the picture of material \"" + material + "\": " + *failure);
-  tinygltf::Model& out = scene_.Model;
-  tinygltf::Image image;
-  image.mimeType = "image/png";
-  out.images.push_back(image);
-  scene_.Pictures.push_back(std::move(png));
-  tinygltf::Texture texture;
-  texture.source = static_cast<int>(out.images.size() - 1);
-  texture.sampler = Sampler();
-  out.textures.push_back(texture);
-  return static_cast<int>(out.textures.size() - 1);
+int GltfMaterials::Texture(const ExportPicture& picture, const std::string& textureName) {
+  const auto found = textures_.find(picture.Picture);
+  if (found != textures_.end()) return found->second;
+  GltfPicture out{ExportedName(textureName), "image/jpeg", nullptr};
+  nlohmann::ordered_json image = {{"name", out.Name}};
+  if (picture.Source) image["extras"] = {{"entry", ExportedName(picture.Source->Entry)}};
+  if (picture.Source && !picture.Source->Jpeg.empty()) {
+    // The entry's own bytes: what the view decoded, without a second loss.
+    out.Bytes = std::make_shared<const std::vector<uint8_t>>(picture.Source->Jpeg);
+  } else {
+    auto png = std::make_shared<std::vector<uint8_t>>();
+    const bool alpha = AlphaOf(*picture.Picture) != PictureAlpha::Opaque;
+    if (const auto failure = EncodePng(ViewOf(*picture.Picture), alpha, *png))
+      throw KarveloError("Cannot encode the picture of \"" + textureName + "\": " + *failure);
+    out.MimeType = "image/png";
+    out.Bytes = std::move(png);
+  }
+  nlohmann::ordered_json& images = scene_.Json["images"];
+  images.push_back(std::move(image));
+  scene_.Pictures.push_back(std::move(out));
+  nlohmann::ordered_json& textures = scene_.Json["textures"];
+  textures.push_back({{"sampler", Sampler()}, {"source", images.size() - 1}});
+  return textures_[picture.Picture] = static_cast<int>(textures.size() - 1);
 }
 
 // The view samples every texture nearest, without mipmaps.
 int GltfMaterials::Sampler() {
   if (sampler_ < 0) {
-    tinygltf::Sampler nearest;
-    nearest.magFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
-    nearest.minFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
-    scene_.Model.samplers.push_back(nearest);
-    sampler_ = static_cast<int>(scene_.Model.samplers.size() - 1);
+    scene_.Json["samplers"].push_back({{"magFilter", kNearest}, {"minFilter", kNearest}});
+    sampler_ = static_cast<int>(scene_.Json["samplers"].size() - 1);
   }
   return sampler_;
 }

@@ -1,57 +1,158 @@
 #include "export/GltfScene.h"
 
 #include <map>
+#include <unordered_set>
 
-#include "export/GltfBuffer.h"
+#include "core/Errors.h"
+#include "export/ExportedName.h"
 #include "export/GltfMaterials.h"
+#include "export/WeldedMesh.h"
 #include "model/FaceRuns.h"
-#include "core/NameText.h"
 
 namespace {
 
+constexpr const char* kParts[] = {"scenes",   "nodes",  "meshes", "materials",
+                                  "textures", "images", "samplers"};
+
+nlohmann::ordered_json Vector(const Vec3& v) { return {v[0], v[1], v[2]}; }
+
 // Only what differs from glTF's defaults is written.
-void Place(tinygltf::Node& node, const CTransformation& t) {
-  const PlacementParts parts = PlacementPartsOf(t);
-  if (parts.Translation != Vec3{0, 0, 0})
-    node.translation.assign(parts.Translation.begin(), parts.Translation.end());
-  if (parts.Rotation != std::array<double, 4>{0, 0, 0, 1})
-    node.rotation.assign(parts.Rotation.begin(), parts.Rotation.end());
-  if (parts.Scale != std::array<double, 3>{1, 1, 1})
-    node.scale.assign(parts.Scale.begin(), parts.Scale.end());
+void Place(nlohmann::ordered_json& node, const Vec3& translation, const PlacementParts& parts) {
+  if (translation != Vec3{0, 0, 0}) node["translation"] = Vector(translation);
+  if (parts.Rotation != std::array<double, 4>{0, 0, 0, 1}) node["rotation"] = parts.Rotation;
+  if (parts.Scale != std::array<double, 3>{1, 1, 1}) node["scale"] = parts.Scale;
 }
 
-tinygltf::Mesh MeshOf(const CMesh& mesh, const CMeshFaces& faces, GltfBuffer& buffer,
-                      GltfMaterials& materials) {
-  tinygltf::Mesh out;
-  out.name = PkgNameText(mesh.Name);
-  const std::span vertices(mesh.Vertices.Data(), static_cast<size_t>(mesh.Vertices.Count()));
-  const std::map<std::string, int> attributes = buffer.AddVertices(vertices);
-  for (const CFaceRun& run : faces.Runs) {
-    tinygltf::Primitive primitive;
-    primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    primitive.attributes = attributes;
-    primitive.indices = buffer.AddIndices(
-        std::span(faces.Corners).subspan(run.FirstCorner, run.CornerCount), vertices.size());
-    primitive.material = materials.For(run.Material);
-    out.primitives.push_back(primitive);
+class SceneBuilder {
+ public:
+  SceneBuilder(const ExportSource& source, GltfScene& scene)
+      : source_(source), scene_(scene), materials_(source, scene) {}
+
+  void AddMesh(int index, const CMesh& mesh, const CMeshFaces& faces) {
+    const MeshMove& move = source_.MoveOf(index);
+    nlohmann::ordered_json& root = Root(move.Trailer);
+    // The pivot is where the load put the mesh's origin: its transform's
+    // offset, and the hitch shift for a trailer's, which its root carries.
+    const Vec3 shift = move.Trailer ? source_.TrailerShift : Vec3{0, 0, 0};
+    const Vec3 pivot = (move.Transform ? move.Transform->Offset : Vec3{0, 0, 0}) + shift;
+
+    const std::string name = UniqueName(ExportedName(mesh.Name));
+    nlohmann::ordered_json out = {{"name", name}, {"primitives", nlohmann::ordered_json::array()}};
+    MeshWelder welder(std::span(mesh.Vertices.Data(), static_cast<size_t>(mesh.Vertices.Count())));
+    for (const CFaceRun& run : faces.Runs)
+      out["primitives"].push_back(Primitive(welder, faces, run, pivot));
+    nlohmann::ordered_json& meshes = scene_.Json["meshes"];
+    meshes.push_back(std::move(out));
+
+    nlohmann::ordered_json node = {{"name", name}, {"mesh", meshes.size() - 1}};
+    Place(node, PlacePoint(mesh.Transformation, pivot) - shift,
+          PlacementPartsOf(mesh.Transformation));
+    nlohmann::ordered_json extras = {{"name", ExportedName(mesh.Name)}};
+    if (move.Transform) {
+      const CMTX& t = *move.Transform;
+      extras["transform"] = {{"minBound", Vector(t.MinBound)}, {"maxBound", Vector(t.MaxBound)},
+                             {"thirdVector", Vector(t.ThirdVector)}, {"offset", Vector(t.Offset)}};
+    }
+    node["extras"] = std::move(extras);
+    root["children"].push_back(AddNode(std::move(node)));
   }
-  return out;
-}
+
+  // The roots that got children, in the scene; the variants, when the
+  // model offers more than one paintjob.
+  void Finish() {
+    nlohmann::ordered_json& nodes = scene_.Json["nodes"];
+    nlohmann::ordered_json roots = nlohmann::ordered_json::array();
+    for (const auto& [trailer, root] : roots_) {
+      nodes[root.Index] = root.Node;
+      roots.push_back(root.Index);
+    }
+    scene_.Json["scenes"] = {{{"nodes", roots}}};
+    if (source_.Paintjobs.size() < 2) return;
+    nlohmann::ordered_json variants = nlohmann::ordered_json::array();
+    for (size_t k = 0; k < source_.Paintjobs.size(); ++k)
+      variants.push_back({{"name", "Colour " + std::to_string(k + 1)}});
+    scene_.Json["extensionsUsed"] = {kVariants};
+    scene_.Json["extensions"] = {{kVariants, {{"variants", variants}}}};
+  }
+
+ private:
+  static constexpr const char* kVariants = "KHR_materials_variants";
+
+  struct RootNode {
+    int Index = 0;
+    nlohmann::ordered_json Node;
+  };
+
+  nlohmann::ordered_json Primitive(MeshWelder& welder, const CMeshFaces& faces,
+                                   const CFaceRun& run, const Vec3& pivot) {
+    WeldedPrimitive welded =
+        welder.Weld(std::span(faces.Corners).subspan(run.FirstCorner, run.CornerCount), pivot);
+    const size_t vertexCount = welded.Vertices.size();
+    nlohmann::ordered_json out;
+    out["attributes"] = scene_.Buffer.AddVertices(std::move(welded.Vertices));
+    out["indices"] = scene_.Buffer.AddIndices(std::move(welded.Indices), vertexCount);
+    out["material"] = materials_.For(run.Material, source_.Chosen);
+    if (source_.Paintjobs.size() > 1) out["extensions"] = {{kVariants, {{"mappings", Mappings(run)}}}};
+    return out;
+  }
+
+  // Each paintjob's material of the run, with the variants that show it.
+  nlohmann::ordered_json Mappings(const CFaceRun& run) {
+    std::map<int, nlohmann::ordered_json> byMaterial;
+    for (size_t k = 0; k < source_.Paintjobs.size(); ++k)
+      byMaterial[materials_.For(run.Material, static_cast<int>(k))].push_back(k);
+    nlohmann::ordered_json mappings = nlohmann::ordered_json::array();
+    for (auto& [material, variants] : byMaterial)
+      mappings.push_back({{"material", material}, {"variants", std::move(variants)}});
+    return mappings;
+  }
+
+  // Made on the first child, so that its index comes before its children's.
+  nlohmann::ordered_json& Root(bool trailer) {
+    const auto found = roots_.find(trailer);
+    if (found != roots_.end()) return found->second.Node;
+    const std::string modelName = trailer ? source_.Name + "_trailer" : source_.Name;
+    RootNode root{AddNode({}), {{"name", UniqueName(ExportedName(modelName))}}};
+    if (trailer && source_.TrailerShift != Vec3{0, 0, 0})
+      root.Node["translation"] = Vector(source_.TrailerShift);
+    root.Node["children"] = nlohmann::ordered_json::array();
+    return roots_.emplace(trailer, std::move(root)).first->second.Node;
+  }
+
+  int AddNode(nlohmann::ordered_json node) {
+    nlohmann::ordered_json& nodes = scene_.Json["nodes"];
+    nodes.push_back(std::move(node));
+    return static_cast<int>(nodes.size() - 1);
+  }
+
+  // Readers that key objects by name would rename a second one themselves.
+  std::string UniqueName(const std::string& name) {
+    std::string unique = name;
+    for (int n = 2; !names_.insert(unique).second; ++n) unique = name + " " + std::to_string(n);
+    return unique;
+  }
+
+  const ExportSource& source_;
+  GltfScene& scene_;
+  GltfMaterials materials_;
+  std::map<bool, RootNode> roots_;  // the vehicle's before the trailer's
+  std::unordered_set<std::string> names_;
+};
 
 }  // namespace
 
-GltfScene BuildGltfScene(const C3DModel& model, const MeshFlags& exported,
-                         const MaterialPictures& pictures, UserInteraction& ui) {
+GltfScene BuildGltfScene(const ExportSource& source, UserInteraction& ui) {
   GltfScene scene;
-  tinygltf::Model& out = scene.Model;
-  out.asset.version = "2.0";
-  out.asset.generator = "Karvelo";
-  GltfBuffer buffer(out);
-  GltfMaterials materials(model, pictures, scene);
-  tinygltf::Scene nodes;
-  bool reported = false;
+  scene.Json["asset"] = {{"version", "2.0"}, {"generator", "Karvelo"}};
+  scene.Json["scene"] = 0;
+  // Every part in place from the start: a reference into the object stays
+  // valid only while no key is added.
+  for (const char* part : kParts) scene.Json[part] = nlohmann::ordered_json::array();
+  SceneBuilder builder(source, scene);
+  bool reported = false, any = false;
+  const C3DModel& model = source.Model;
   for (int i = 0; i < model.Meshes.Count(); ++i) {
-    if (!IsMeshShown(&exported, i)) continue;
+    if (!IsMeshShown(&source.Exported, i)) continue;
     const CMesh& mesh = model.Meshes.Unchecked(i);
     const CMeshFaces faces = ArrangeFaces(mesh);
     if (faces.OutsideIndex && !reported) {
@@ -59,19 +160,13 @@ GltfScene BuildGltfScene(const C3DModel& model, const MeshFlags& exported,
       ui.ShowMessage(mesh.Vertices.BoundsMessage(*faces.OutsideIndex));
     }
     if (faces.Runs.empty()) continue;
-    out.meshes.push_back(MeshOf(mesh, faces, buffer, materials));
-    tinygltf::Node node;
-    node.name = PkgNameText(mesh.Name);
-    node.mesh = static_cast<int>(out.meshes.size() - 1);
-    Place(node, mesh.Transformation);
-    out.nodes.push_back(node);
-    nodes.nodes.push_back(static_cast<int>(out.nodes.size() - 1));
+    builder.AddMesh(i, mesh, faces);
+    any = true;
   }
-  // A scene without nodes would be written as null, which readers refuse;
-  // a file with no scene at all is valid.
-  if (!nodes.nodes.empty()) {
-    out.scenes.push_back(nodes);
-    out.defaultScene = 0;
-  }
+  if (!any) throw KarveloError(kNothingToExport);
+  builder.Finish();
+  // glTF allows no empty lists.
+  for (const char* part : kParts)
+    if (scene.Json[part].empty()) scene.Json.erase(part);
   return scene;
 }

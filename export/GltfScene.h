@@ -1,30 +1,39 @@
 #pragma once
-// A model as the view shows it, turned into a glTF scene in memory: one node
-// per mesh with its placement, one primitive per run of faces with one
-// material, one material per model material the faces use.
-
-#include <tiny_gltf.h>
+// A model as the view shows it, turned into a glTF scene in memory: a root
+// node per model (the vehicle, its trailer) whose children are its objects,
+// each at its pivot with its vertices around it, one welded primitive per
+// run of faces with one material, and every paintjob as a variant.
 
 #include <cstdint>
-#include <optional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "core/UserInteraction.h"
-#include "model/Uni3d.h"
-#include "model/ViewRules.h"
+#include "export/ExportSource.h"
+#include "export/GltfBuffer.h"
 
-struct GltfScene {
-  // Geometry in buffer 0; the images carry no data yet.
-  tinygltf::Model Model;
-  // The PNG bytes of each entry of Model.images, which the writer places in
-  // the buffer or in files.
-  std::vector<std::vector<uint8_t>> Pictures;
+// A picture of the file, which the writer places in the buffer or beside it.
+struct GltfPicture {
+  std::string Name;      // the texture's
+  std::string MimeType;  // "image/png" or "image/jpeg"
+  std::shared_ptr<const std::vector<uint8_t>> Bytes;
 };
 
-// The meshes the view shows with `exported` as the object list's checks,
-// with the materials as the view resolves them. A mesh without a face to draw
-// gets no node. Faces with a corner outside their mesh are left out, and the
-// first such corner of the export is reported through `ui` once. Raises
-// KarveloError when a picture cannot be encoded.
-GltfScene BuildGltfScene(const C3DModel& model, const MeshFlags& exported,
-                         const MaterialPictures& pictures, UserInteraction& ui);
+struct GltfScene {
+  // Everything but the buffer, its views and accessors, and where the
+  // images' bytes are.
+  nlohmann::ordered_json Json;
+  GltfBuffer Buffer;
+  std::vector<GltfPicture> Pictures;  // one per entry of Json["images"]
+};
+
+inline constexpr const char* kNothingToExport = "Nothing to export";
+
+// The meshes the view shows with the source's checks. A mesh without a face
+// to draw gets no node. Faces with a corner outside their mesh are left out,
+// and the first such corner of the export is reported through `ui` once.
+// Raises KarveloError with kNothingToExport when no mesh gets a node, and
+// when a picture cannot be encoded.
+GltfScene BuildGltfScene(const ExportSource& source, UserInteraction& ui);

@@ -1,5 +1,7 @@
 #include "load/LoadSequence.h"
 
+#include <unordered_map>
+
 #include "core/Errors.h"
 #include "core/Text.h"
 #include "load/ModelDiscovery.h"
@@ -80,8 +82,11 @@ class Loader {
     result_.Dashboard = Contains(modelName_, "_dash");
     ApplyVehicleTransforms(transformEntries);
     OfferTrailer(transformEntries);
-    HitchTrailer(model_, firstTrailerMesh_, vehicleHitch_, trailerHitch_);
+    if (result_.Report.TrailerLoaded)
+      result_.Report.TrailerShift =
+          HitchTrailer(model_, firstTrailerMesh_, vehicleHitch_, trailerHitch_);
     PlaceDashboard();
+    ReportMeshMoves();
 
     LoadTextures(slot, store);
     Debug("DEBUG: Textures OK");
@@ -113,7 +118,7 @@ class Loader {
     // A dashboard is placed from its parameters, not by transform entries.
     const TransformStageResult stage = ApplyTransforms(model_, 0, modelName_, transformEntries,
                                                        !result_.Dashboard);
-    Record(stage);
+    Record(stage, 0, false);
     vehicleHitch_ = stage.Hitch;
     Debug("DEBUG: MTX OK");
   }
@@ -128,7 +133,7 @@ class Loader {
     modelName_ += "_trailer";
     const TransformStageResult stage = ApplyTransforms(model_, firstTrailerMesh_, modelName_,
                                                        transformEntries, true);
-    Record(stage);
+    Record(stage, firstTrailerMesh_, true);
     trailerHitch_ = stage.Hitch;
     result_.Report.TrailerLoaded = true;
     Debug("DEBUG: Trailer OK");
@@ -157,10 +162,17 @@ class Loader {
     result_.TextureEntries = std::move(stage.Entries);
   }
 
-  void Record(const TransformStageResult& stage) {
+  void Record(const TransformStageResult& stage, int first, bool trailer) {
     result_.Polygons += stage.Polygons;
     std::vector<std::string>& used = result_.Report.TransformEntries;
     used.insert(used.end(), stage.UsedEntries.begin(), stage.UsedEntries.end());
+    for (size_t k = 0; k < stage.Records.size(); ++k)
+      moves_[&model_.Meshes[first + static_cast<int>(k)]] = {stage.Records[k], trailer};
+  }
+
+  // By mesh, not by index: the dashboard reorders the meshes.
+  void ReportMeshMoves() {
+    for (const CMesh& mesh : model_.Meshes) result_.Report.MeshMoves.push_back(moves_[&mesh]);
   }
 
   const TMyZIP& archive_;
@@ -173,6 +185,7 @@ class Loader {
   int firstTrailerMesh_ = 0;
   Vec3 vehicleHitch_{0, 0, 0};
   Vec3 trailerHitch_{0, 0, 0};
+  std::unordered_map<const CMesh*, MeshMove> moves_;
 };
 
 }  // namespace

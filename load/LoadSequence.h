@@ -5,6 +5,7 @@
 // makes of the model comes back in the result.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/LoadLimits.h"
 #include "core/UserInteraction.h"
 #include "load/TextureStore.h"
+#include "model/Pkgfile.h"
 #include "model/Uni3d.h"
 
 struct LoadRequest {
@@ -23,6 +25,13 @@ struct LoadRequest {
   LoadLimits Limits{};  // what every stage takes in at most
 };
 
+// How the load moved one mesh's vertices from where its geometry put them,
+// so that an export can hand the move back as the mesh's pivot.
+struct MeshMove {
+  std::optional<CMTX> Transform;  // the transform record whose Offset was added
+  bool Trailer = false;           // also moved by the trailer's hitch shift
+};
+
 // What a load found, for those who report on archives.
 struct LoadReport {
   std::vector<std::string> Models;  // rows of the "Select model" window
@@ -30,6 +39,8 @@ struct LoadReport {
   bool TrailerLoaded = false;
   std::string DashboardEntry;  // the parameter entry read, when found
   std::vector<std::string> TransformEntries;
+  std::vector<MeshMove> MeshMoves;  // per mesh, in the model's order
+  Vec3 TrailerShift{0, 0, 0};       // added to every trailer mesh's vertices
 };
 
 // Why a load left the slot without a new model.

@@ -24,15 +24,30 @@ void CLoadedSlot::ModelChanged() {
 }
 
 void CLoadedSlot::Upload(int slot, int index, CImage image) {
+  lastUploaded_.reset();
   if (slot != index_ || index < 0 || index >= kTexturesPerSlot || !PictureUsable(image)) return;
   const auto at = static_cast<size_t>(index);
   if (pictures_.size() <= at) {
     pictures_.resize(at + 1);
     pictureSet_.resize(at + 1);
+    sources_.resize(at + 1);
   }
   pictures_[at] = std::move(image);
+  sources_[at] = {};
+  lastUploaded_ = at;
   PicturesChanged();
   pictureSet_[at] = generation_;
+}
+
+const PictureSource& CLoadedSlot::Source(size_t material) const {
+  static const PictureSource kNone;
+  return material < sources_.size() ? sources_[material] : kNone;
+}
+
+void CLoadedSlot::NoteSource(int slot, int index, PictureSource source) {
+  // Only for the picture just taken: one refused leaves an older one there.
+  if (slot == index_ && index >= 0 && lastUploaded_ == static_cast<size_t>(index))
+    sources_[*lastUploaded_] = std::move(source);
 }
 
 void CLoadedSlot::ClearSlot(int slot) {
@@ -42,6 +57,8 @@ void CLoadedSlot::ClearSlot(int slot) {
 void CLoadedSlot::EmptyPictures() {
   pictures_.clear();
   pictureSet_.clear();
+  sources_.clear();
+  lastUploaded_.reset();
   PicturesChanged();
   picturesEmptied_ = generation_;
 }

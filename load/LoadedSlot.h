@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class CLoadedSlot : public TextureStore {
 
   // Per material index, the picture its faces show.
   const MaterialPictures& Pictures() const { return pictures_; }
+  // Per material index, where its picture came from when that was an
+  // archive entry; empty otherwise.
+  const PictureSource& Source(size_t material) const;
 
   // Both numbers come from one count for all slots, so two slots never share
   // one. Generation changes with every change of the model or the pictures;
@@ -56,6 +60,7 @@ class CLoadedSlot : public TextureStore {
   // (others are ignored, as are pictures that are not whole).
   void Upload(int slot, int index, CImage image) override;
   void ClearSlot(int slot) override;
+  void NoteSource(int slot, int index, PictureSource source) override;
 
  private:
   void PicturesChanged();
@@ -64,6 +69,8 @@ class CLoadedSlot : public TextureStore {
 
   int index_;
   MaterialPictures pictures_;
+  std::vector<PictureSource> sources_;
+  std::optional<size_t> lastUploaded_;  // where the last Upload put its picture, if it took it
   std::vector<uint64_t> pictureSet_;
   uint64_t generation_ = 0;
   uint64_t modelGeneration_ = 0;

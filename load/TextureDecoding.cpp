@@ -97,6 +97,7 @@ class DecodeQueue {
         job.Texture.Image = LoadImageStream(*found.Stream, found.Kind, &log, limits_);
         job.Texture.Messages = std::move(log.Messages);
         if (job.Texture.Image) job.Bytes = job.Texture.Image->Pixels.size();
+        if (found.Kind == kImageJpeg) job.Texture.Jpeg = found.Stream->TakeBytes();
       }
     } catch (...) {
       job.Error = std::current_exception();

@@ -70,11 +70,8 @@ int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInte
 
   const int chosen = ui.ChoosePaintjob(request.PaintjobIndex, count);
   const int index = (chosen >= 0 && chosen < count) ? chosen : 0;
-  // A material with fewer paintjobs than the first one (a trailer's, say)
-  // keeps its texture for the ones it lacks.
   for (CMaterial& material : model.Materials)
-    if (index < material.PaintjobNames.Count())
-      material.TextureName = material.PaintjobNames[index];
+    material.TextureName = PaintjobTextureName(material, index);
   return index;
 }
 
@@ -94,37 +91,50 @@ SubArchive CollectTextureEntries(const TMyZIP& archive, std::vector<std::string>
   });
 }
 
+std::string PaintjobTextureName(const CMaterial& material, int index) {
+  return index >= 0 && index < material.PaintjobNames.Count() ? material.PaintjobNames[index]
+                                                               : material.TextureName;
+}
+
+bool DecodeNamedTextures(const TMyZIP& archive, const std::vector<std::string>& names,
+                         const TextureRequest& request,
+                         const std::function<void(size_t i, DecodedTexture& texture)>& take) {
+  const SubArchive textureEntries = CollectTextureEntries(archive, names);
+  const SubArchiveReader reader(textureEntries);
+  // The store has room for the first kTexturesPerSlot materials only.
+  const size_t count = std::min(names.size(), static_cast<size_t>(kTexturesPerSlot));
+  uint64_t takenBytes = 0;
+  bool whole = true;
+  DecodeInOrder(
+      count, request.DecodeThreads, request.Limits,
+      [&](size_t i) { return FindTexture(reader, names[i]); },
+      [&](size_t i, DecodedTexture& texture) {
+        if (texture.Entry.empty()) return true;
+        if (takenBytes >= request.Limits.MaxTextureBytesPerModel) return whole = false;
+        if (texture.Image) takenBytes += texture.Image->Pixels.size();
+        take(i, texture);
+        return true;
+      });
+  return whole;
+}
+
 TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
                                      const TextureRequest& request, UserInteraction& ui,
                                      TextureStore& store) {
   TextureStageResult result;
   result.PaintjobIndex = ApplyPaintjobChoice(model, request, ui);
-  const SubArchive textureEntries = CollectTextureEntries(archive, model.TextureNameList());
-  const SubArchiveReader reader(textureEntries);
   result.Entries.resize(static_cast<size_t>(model.Materials.Count()));
-
-  // The store has room for the first kTexturesPerSlot materials only.
   std::vector<std::string> names;
-  for (int i = 0; i < std::min(model.Materials.Count(), kTexturesPerSlot); ++i)
-    names.push_back(model.Materials[i].TextureName);
-
-  uint64_t uploadedBytes = 0;
-  DecodeInOrder(
-      names.size(), request.DecodeThreads, request.Limits,
-      [&](size_t i) { return FindTexture(reader, names[i]); },
-      [&](size_t i, DecodedTexture& texture) {
-        if (texture.Entry.empty()) return true;
-        if (uploadedBytes >= request.Limits.MaxTextureBytesPerModel) {
-          ui.ShowMessage(TextureLimitMessage(request.Limits));
-          return false;
-        }
-        for (const std::string& message : texture.Messages) ui.ShowMessage(message);
-        if (texture.Image) {
-          uploadedBytes += texture.Image->Pixels.size();
-          store.Upload(request.Slot, static_cast<int>(i), std::move(*texture.Image));
-        }
-        result.Entries[i] = texture.Entry;
-        return true;
-      });
+  for (const CMaterial& material : model.Materials) names.push_back(material.TextureName);
+  const bool whole = DecodeNamedTextures(archive, names, request, [&](size_t i, DecodedTexture& texture) {
+    for (const std::string& message : texture.Messages) ui.ShowMessage(message);
+    if (texture.Image) {
+      const int index = static_cast<int>(i);
+      store.Upload(request.Slot, index, std::move(*texture.Image));
+      store.NoteSource(request.Slot, index, {texture.Entry, std::move(texture.Jpeg)});
+    }
+    result.Entries[i] = texture.Entry;
+  });
+  if (!whole) ui.ShowMessage(TextureLimitMessage(request.Limits));
   return result;
 }

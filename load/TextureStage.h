@@ -2,12 +2,14 @@
 // Finding and loading every material's texture from the vehicle archive,
 // with the paintjob choice.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "archive/Zipviewer.h"
 #include "core/LoadLimits.h"
 #include "core/UserInteraction.h"
+#include "load/TextureDecoding.h"
 #include "load/TextureStore.h"
 #include "model/Uni3d.h"
 
@@ -29,6 +31,18 @@ struct TextureRequest {
   int DecodeThreads = 0;   // pictures decoded at once; 0: one per core
   LoadLimits Limits{};     // for the entries, each picture and their total
 };
+
+// The texture name a material has in paintjob `index`: its paintjob name
+// there, or, when it has none that far (a trailer's, say), the one it has now.
+std::string PaintjobTextureName(const CMaterial& material, int index);
+
+// For each name (at most kTexturesPerSlot), the first candidate entry of the
+// archive that holds data, decoded and handed to take(i, texture) in name
+// order, as the texture stage finds them. Stops and returns false once the
+// pictures handed on hold the request's MaxTextureBytesPerModel.
+bool DecodeNamedTextures(const TMyZIP& archive, const std::vector<std::string>& names,
+                         const TextureRequest& request,
+                         const std::function<void(size_t i, DecodedTexture& texture)>& take);
 
 struct TextureStageResult {
   int PaintjobIndex = 0;             // as requested, or the one chosen

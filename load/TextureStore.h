@@ -2,10 +2,21 @@
 // Where decoded textures go: four slots of 500 entries, index = material
 // index. A loaded slot keeps them; tests record the uploads.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "textures/Image.h"
 
 inline constexpr int kTextureSlots = 4;
 inline constexpr int kTexturesPerSlot = 500;
+
+// Where an archive's picture came from: its entry, and the entry's own bytes
+// when it is a JPEG, which an export can keep as they are.
+struct PictureSource {
+  std::string Entry;
+  std::vector<uint8_t> Jpeg;
+};
 
 class TextureStore {
  public:
@@ -16,4 +27,7 @@ class TextureStore {
   // Leaves every entry of the slot without a picture, as at the start, so
   // that a new model keeps nothing of the one before it.
   virtual void ClearSlot(int slot) = 0;
+  // Told right after an Upload from an archive entry; stores that keep only
+  // pictures ignore it.
+  virtual void NoteSource(int /*slot*/, int /*index*/, PictureSource /*source*/) {}
 };

@@ -24,6 +24,7 @@ TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::stri
   for (int i = first; i < model.Meshes.Count(); ++i) {
     CMesh& mesh = model.Meshes[i];
     result.Polygons += mesh.Faces.Count();
+    std::optional<CMTX>& moved = result.Records.emplace_back();
     // The trailer's own hitch object stays where its geometry puts it.
     if (AsciiLower(mesh.Name) == "trailer_h") continue;
 
@@ -35,13 +36,14 @@ TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::stri
     CMTX record;
     if (!record.Read(*entry)) continue;
     MoveVertices(mesh, record.Offset);
+    moved = record;
     result.UsedEntries.push_back("geometry/" + transformName);
     if (Contains(AsciiLower(transformName), "hitch")) result.Hitch = record.Offset;
   }
   return result;
 }
 
-void HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
+Vec3 HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
                   const Vec3& trailerHitch) {
   CVertex vehicle, trailer;
   CopyPosition(vehicle, vehicleHitch);
@@ -49,4 +51,5 @@ void HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitc
   Vec3 d = PositionDifference(vehicle, trailer).Position;
   d[2] = d[2] + 1.0f;
   for (int i = firstTrailerMesh; i < model.Meshes.Count(); ++i) MoveVertices(model.Meshes[i], d);
+  return d;
 }

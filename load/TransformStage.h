@@ -2,16 +2,20 @@
 // Moving meshes to their place on the vehicle from their transform entries,
 // and hitching a trailer to its vehicle.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/Zipviewer.h"
+#include "model/Pkgfile.h"
 #include "model/Uni3d.h"
 
 struct TransformStageResult {
   int Polygons = 0;             // faces of every mesh of the stage, skipped ones included
   Vec3 Hitch{0, 0, 0};          // offset of the last "hitch" transform, or zero
   std::vector<std::string> UsedEntries;  // transform names that moved a mesh
+  // Per mesh of the stage, from `first` on: the record whose Offset moved it.
+  std::vector<std::optional<CMTX>> Records;
 };
 
 // The transform entry name of a mesh: modelName + "_" + the mesh name cut
@@ -23,6 +27,7 @@ std::string TransformNameOf(const std::string& modelName, const std::string& mes
 TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
                                      const SubArchive& transformEntries, bool applyOffsets);
 
-// Moves every trailer mesh by vehicleHitch - trailerHitch, plus 1.0 in z.
-void HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
+// Moves every trailer mesh by vehicleHitch - trailerHitch, plus 1.0 in z;
+// returns that shift.
+Vec3 HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
                   const Vec3& trailerHitch);

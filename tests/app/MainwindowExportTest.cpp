@@ -1,6 +1,7 @@
 // The window's glTF export: what the view shows, the same file the
-// command-line tool writes after the same load, the save dialog, and write
-// errors. The question before a file is replaced is tested with the
+// command-line tool writes after the same load, the save dialog, nothing to
+// export, the question before a .gltf's files are replaced, and write
+// errors. The question before one file is replaced is tested with the
 // screenshots'.
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +49,25 @@ void UncheckFirstChecked(TFrmMain& window) {
   qFatal("no checked object");
 }
 
+void UncheckAll(TFrmMain& window) {
+  auto* list = Find<QListWidget>(window, "lbObjects");
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+}
+
+std::vector<std::string> ObjectNames(const tinygltf::Model& gltf) {
+  std::vector<std::string> names;
+  for (const int node : ObjectNodes(gltf)) names.push_back(gltf.nodes[static_cast<size_t>(node)].name);
+  return names;
+}
+
+// A window with the demo van loaded, no trailer, the first paintjob; the
+// load's question forgotten.
+void OpenVan(TFrmMain& window, ScriptedInteraction& ui) {
+  QVERIFY(ShowAndWait(window));
+  OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
+  ui.Questions.clear();
+}
+
 }  // namespace
 
 class MainwindowExportTest : public QObject {
@@ -57,12 +78,16 @@ class MainwindowExportTest : public QObject {
  private slots:
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
-  // With nothing loaded the view is empty, and as the screenshot button
-  // pictures it, the entry exports it.
+  // Only a loaded vehicle is there to export.
   void entryAndDialog() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    QVERIFY(Find<QAction>(window, "miExportGltf")->isEnabled());
+    auto* entry = Find<QAction>(window, "miExportGltf");
+    QVERIFY(!entry->isEnabled());
+    OpenVan(window, ui);
+    QVERIFY(entry->isEnabled());
+    Find<QPushButton>(window, "btnClearModel")->click();
+    QVERIFY(!entry->isEnabled());
     auto* dialog = Find<QFileDialog>(window, "sdGltf");
     QCOMPARE(dialog->nameFilters(), QStringList({"glTF binary (*.glb)", "glTF (*.gltf)"}));
     QCOMPARE(dialog->defaultSuffix(), "glb");
@@ -103,10 +128,62 @@ class MainwindowExportTest : public QObject {
     tinygltf::Model gltf;
     const auto read = ReadGltf(written.toStdString(), gltf);
     QVERIFY2(read, read.message());
-    std::vector<std::string> nodes;
-    for (const tinygltf::Node& node : gltf.nodes) nodes.push_back(node.name);
-    QCOMPARE(nodes, DrawnMeshes(window.VehicleModel, checks));
+    QCOMPARE(ObjectNames(gltf), DrawnMeshes(window.VehicleModel, checks));
     QVERIFY(!gltf.images.empty());
+  }
+
+  // The paintjob button changes what the export takes as chosen.
+  void exportsThePaintjobChosenAfterTheLoad() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    OpenVan(window, ui);
+    ui.PaintjobChoice = 2;
+    Find<QPushButton>(window, "btnChoosePaintjob")->click();
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("third.glb"));
+    tinygltf::Model gltf;
+    const auto read = ReadGltf(dir_.filePath("third.glb").toStdString(), gltf);
+    QVERIFY2(read, read.message());
+    const tinygltf::Node& body = gltf.nodes.at(static_cast<size_t>(ObjectNodes(gltf).at(0)));
+    const int material = gltf.meshes.at(static_cast<size_t>(body.mesh)).primitives.at(0).material;
+    QCOMPARE(gltf.materials.at(static_cast<size_t>(material)).name, std::string("van_body_c"));
+  }
+
+  void nothingCheckedIsSaid() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    OpenVan(window, ui);
+    UncheckAll(window);
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("nothing.glb"));
+    QCOMPARE(ui.Messages, std::vector<std::string>{"Nothing to export"});
+    QVERIFY(!QFile::exists(dir_.filePath("nothing.glb")));
+  }
+
+  // Every file a .gltf export writes is asked about, the ones beside it too.
+  void replacingAGltfsFilesIsAsked() {
+    QTemporaryDir files;
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    OpenVan(window, ui);
+    SaveThroughMenu(window, "miExportGltf", files.filePath("van.gltf"), "glTF (*.gltf)");
+    QVERIFY(ui.Questions.empty());
+    QVERIFY(QFile::exists(files.filePath("van.bin")));
+    QVERIFY(QFile::remove(files.filePath("van.gltf")));
+    WriteFile(files.filePath("van.bin"), "kept");
+
+    SaveThroughMenu(window, "miExportGltf", files.filePath("van.gltf"), "glTF (*.gltf)");
+    QCOMPARE(ui.Questions.size(), size_t(1));  // answered no
+    const QString question = QString::fromStdString(ui.Questions[0]);
+    QVERIFY2(question.contains("van.bin") && question.contains("van_body_a.png") &&
+                 !question.contains("van.gltf"),
+             ui.Questions[0].c_str());
+    QCOMPARE(FileBytes(files.filePath("van.bin")), QByteArray("kept"));
+    QVERIFY(!QFile::exists(files.filePath("van.gltf")));
+
+    ui.TrailerAnswer = true;  // yes
+    SaveThroughMenu(window, "miExportGltf", files.filePath("van.gltf"), "glTF (*.gltf)");
+    QCOMPARE(ui.Questions.size(), size_t(2));
+    QVERIFY(QFile::exists(files.filePath("van.gltf")));
+    QVERIFY(FileBytes(files.filePath("van.bin")) != QByteArray("kept"));
   }
 
   void nameFollowsTheFilter_data() {
@@ -131,7 +208,7 @@ class MainwindowExportTest : public QObject {
     QTemporaryDir files;
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    QVERIFY(ShowAndWait(window));
+    OpenVan(window, ui);
     SaveThroughMenu(window, "miExportGltf", files.filePath(typed), filter);
     QVERIFY(ui.Questions.empty());
     if (written.isEmpty()) {
@@ -149,7 +226,7 @@ class MainwindowExportTest : public QObject {
     WriteFile(files.filePath("file"), "a file, not a folder");
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    QVERIFY(ShowAndWait(window));
+    OpenVan(window, ui);
     SaveThroughMenu(window, "miExportGltf", files.filePath("file/van.glb"));
     QCOMPARE(ui.Messages.size(), size_t(1));
     QVERIFY(QString::fromStdString(ui.Messages[0]).contains("van.glb"));

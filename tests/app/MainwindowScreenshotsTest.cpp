@@ -202,6 +202,11 @@ class MainwindowScreenshotsTest : public QObject {
     TFrmMain window({}, ui);
     QVERIFY(ShowAndWait(window));
     const QSize view = Find<QOpenGLWidget>(window, "pnlOpenGL")->size();
+    // Only a loaded vehicle can be exported.
+    if (item == "miExportGltf") {
+      OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
+      ui.Questions.clear();
+    }
 
     SaveThroughMenu(window, item.toLatin1().constData(), files.filePath(typed), filter);
     QCOMPARE(ui.Questions, std::vector<std::string>{existing.toStdString() +

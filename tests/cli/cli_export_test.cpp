@@ -3,6 +3,7 @@
 // for each option is tested in-process.
 #include "CliRun.h"
 #include "GltfClients.h"
+#include "VehicleFixtures.h"
 
 namespace {
 
@@ -17,6 +18,15 @@ TEST_F(ExportTest, WritesAValidFileOfTheDemoVan) {
   const AssimpCounts read = AssimpInfo(File("van.glb"));
   EXPECT_EQ(read.Failure, "");
   EXPECT_GT(read.Faces, 0);
+}
+
+// A model without faces loads, but gives the export nothing to write.
+TEST_F(ExportTest, NothingToExportIsAFailure) {
+  WriteZipFile(File("empty.ar"), {{"geometry/empty.pkg", QuadPkg({})}});
+  const CliResult result = RunCli({"export", File("empty.ar"), "-o", File("van.glb")});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_NE(result.Err.find("Nothing to export"), std::string::npos) << result.Err;
+  EXPECT_FALSE(std::filesystem::exists(File("van.glb")));
 }
 
 }  // namespace

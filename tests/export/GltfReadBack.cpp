@@ -4,22 +4,20 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <numbers>
 #include <set>
+#include <tuple>
 
 #include "core/Text.h"
+#include "model/ViewRules.h"
 
 namespace {
 
 constexpr int kWhite = -1;  // faces without a material of the model
+constexpr const char* kVariants = "KHR_materials_variants";
 
 bool FaceInside(const CMesh& mesh, const CFace& face) {
   return std::all_of(face.V.begin(), face.V.end(),
                      [&](int32_t v) { return v >= 0 && v < mesh.Vertices.Count(); });
-}
-
-int MaterialKey(const C3DModel& model, int material) {
-  return material >= 0 && material < model.Materials.Count() ? material : kWhite;
 }
 
 bool IsExported(const C3DModel& model, const std::vector<uint8_t>& exported, int i) {
@@ -30,23 +28,8 @@ bool IsExported(const C3DModel& model, const std::vector<uint8_t>& exported, int
                                 [&](const CFace& face) { return FaceInside(mesh, face); });
 }
 
-// As the view's matrix stack places a point: horizontal scale, uniform
-// scale, a turn about the axis (counter-clockwise looking down it), the
-// translation.
-Vec3 PlacedAsDrawn(const CTransformation& t, const Vec3& p) {
-  const double h = t.HorizontalScale, s = t.Scale;
-  double x = p[0] * h * s, y = p[1] * s, z = p[2] * h * s;
-  const double a = t.Angle * std::numbers::pi / 180, c = std::cos(a), n = std::sin(a);
-  if (t.Axis == kAxisX) std::tie(y, z) = std::pair(c * y - n * z, n * y + c * z);
-  if (t.Axis == kAxisY) std::tie(x, z) = std::pair(c * x + n * z, -n * x + c * z);
-  if (t.Axis == kAxisZ) std::tie(x, y) = std::pair(c * x - n * y, n * x + c * y);
-  return {static_cast<float>(x + t.Translation[0]), static_cast<float>(y + t.Translation[1]),
-          static_cast<float>(z + t.Translation[2])};
-}
-
 // As glTF places a point: scale, rotate by the unit quaternion, translate.
-Vec3 PlacedByNode(const tinygltf::Node& node, const Vec3& p) {
-  std::array<double, 3> v{p[0], p[1], p[2]};
+std::array<double, 3> PlacedByNode(const tinygltf::Node& node, std::array<double, 3> v) {
   if (node.scale.size() == 3)
     for (size_t k = 0; k < 3; ++k) v[k] *= node.scale[k];
   if (node.rotation.size() == 4) {
@@ -60,17 +43,22 @@ Vec3 PlacedByNode(const tinygltf::Node& node, const Vec3& p) {
   }
   if (node.translation.size() == 3)
     for (size_t k = 0; k < 3; ++k) v[k] += node.translation[k];
-  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  return v;
 }
 
-void ExpectPlacement(const tinygltf::Node& node, const CMesh& mesh) {
-  for (const CVertex& vertex : mesh.Vertices) {
-    const Vec3 expected = PlacedAsDrawn(mesh.Transformation, vertex.Position);
-    const Vec3 actual = PlacedByNode(node, vertex.Position);
-    for (size_t k = 0; k < 3; ++k)
-      ASSERT_NEAR(actual[k], expected[k], 1e-4 * std::max(1.0f, std::abs(expected[k])))
-          << mesh.Name << " component " << k;
-  }
+std::array<double, 3> Unit(const Vec3& v) {
+  const double length = std::sqrt(double{v[0]} * v[0] + double{v[1]} * v[1] + double{v[2]} * v[2]);
+  if (length == 0) return {0, 0, 0};
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+double LinearOf(float shown) {
+  const double c = std::clamp(double{shown}, 0.0, 1.0);
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
 std::vector<float> Attribute(const tinygltf::Model& gltf, const tinygltf::Primitive& primitive,
@@ -80,52 +68,80 @@ std::vector<float> Attribute(const tinygltf::Model& gltf, const tinygltf::Primit
                                              : AccessorFloats(gltf, found->second);
 }
 
-// The corners of the mesh's triangles as exported, each with the glTF
-// material of its primitive, against the model's faces in order.
-void ExpectTriangles(const tinygltf::Model& gltf, const tinygltf::Mesh& exported,
-                     const C3DModel& model, const CMesh& mesh, std::map<int, int>& materialKeys) {
+// The normal a corner should have: its own direction, or its face's.
+void ExpectNormal(const float* normal, const CMesh& mesh, const CFace& face, int corner) {
+  const std::array<double, 3> n{normal[0], normal[1], normal[2]};
+  ASSERT_NEAR(Dot(n, n), 1.0, 1e-5) << mesh.Name << ": a normal not of unit length";
+  std::array<double, 3> wanted = Unit(mesh.Vertices[face.V[corner]].Normal);
+  if (Dot(wanted, wanted) == 0) {
+    const Vec3& a = mesh.Vertices[face.V[0]].Position;
+    const Vec3 u = mesh.Vertices[face.V[1]].Position - a, v = mesh.Vertices[face.V[2]].Position - a;
+    wanted = Unit({u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]});
+  }
+  if (Dot(wanted, wanted) > 0) {
+    EXPECT_GT(Dot(n, wanted), 0.9999) << mesh.Name;
+  }
+}
+
+// The corners of the mesh's triangles as exported against the model's faces
+// in order: world positions by the view's rule, texture coordinates, normals;
+// every primitive's vertices distinct. Returns the model material of each
+// primitive.
+std::vector<int> ExpectTriangles(const tinygltf::Model& gltf, int nodeIndex, const C3DModel& model,
+                                 const CMesh& mesh) {
+  const tinygltf::Node& node = gltf.nodes.at(static_cast<size_t>(nodeIndex));
+  const tinygltf::Mesh& exported = gltf.meshes.at(static_cast<size_t>(node.mesh));
   std::vector<const CFace*> faces;
   for (const CFace& face : mesh.Faces)
     if (FaceInside(mesh, face)) faces.push_back(&face);
+  std::vector<int> materials;
   size_t next = 0;
   for (const tinygltf::Primitive& primitive : exported.primitives) {
-    ASSERT_EQ(primitive.mode, TINYGLTF_MODE_TRIANGLES);
+    EXPECT_EQ(primitive.mode, TINYGLTF_MODE_TRIANGLES);
     const std::vector<float> positions = Attribute(gltf, primitive, "POSITION");
     const std::vector<float> normals = Attribute(gltf, primitive, "NORMAL");
     const std::vector<float> texCoords = Attribute(gltf, primitive, "TEXCOORD_0");
     const std::vector<float> indices = AccessorFloats(gltf, primitive.indices);
-    ASSERT_EQ(indices.size() % 3, 0u);
+    EXPECT_EQ(indices.size() % 3, 0u);
+    std::set<std::tuple<std::vector<float>, std::vector<float>, std::vector<float>>> distinct;
     for (size_t corner = 0; corner < indices.size(); ++corner) {
-      ASSERT_LT(next + corner / 3, faces.size()) << mesh.Name << ": more triangles than faces";
+      if (next + corner / 3 >= faces.size()) {
+        ADD_FAILURE() << mesh.Name << ": more triangles than faces";
+        return materials;
+      }
       const CFace& face = *faces[next + corner / 3];
       const CVertex& vertex = mesh.Vertices[face.V[corner % 3]];
       const auto i = static_cast<size_t>(indices[corner]);
-      ASSERT_LT(i * 3 + 2, positions.size());
-      ASSERT_LT(i * 2 + 1, texCoords.size());
-      ASSERT_LT(i * 3 + 2, normals.size());
-      for (size_t k = 0; k < 3; ++k) {
-        ASSERT_EQ(positions[i * 3 + k], vertex.Position[k]) << mesh.Name << " corner " << corner;
-        ASSERT_EQ(normals[i * 3 + k], vertex.Normal[k]) << mesh.Name << " corner " << corner;
+      if (i * 3 + 2 >= positions.size() || i * 2 + 1 >= texCoords.size() ||
+          i * 3 + 2 >= normals.size()) {
+        ADD_FAILURE() << mesh.Name << ": an index past the vertices";
+        return materials;
       }
+      const Vec3 local{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]};
+      const Vec3 world = WorldPoint(gltf, nodeIndex, local);
+      const Vec3 viewed = PlacePoint(mesh.Transformation, vertex.Position);
+      for (size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(world[k], viewed[k], 1e-4 * std::max(1.0f, std::abs(viewed[k])))
+            << mesh.Name << " corner " << corner << " component " << k;
       for (size_t k = 0; k < 2; ++k)
-        ASSERT_EQ(texCoords[i * 2 + k], vertex.TexCoord[k]) << mesh.Name << " corner " << corner;
-      const int key = MaterialKey(model, face.Material);
-      const auto [known, added] = materialKeys.emplace(primitive.material, key);
-      ASSERT_EQ(known->second, key) << mesh.Name << ": one glTF material for two model materials";
+        EXPECT_EQ(texCoords[i * 2 + k], vertex.TexCoord[k]) << mesh.Name << " corner " << corner;
+      ExpectNormal(&normals[i * 3], mesh, face, static_cast<int>(corner % 3));
+      distinct.insert({{local.begin(), local.end()},
+                       {normals.begin() + i * 3, normals.begin() + i * 3 + 3},
+                       {texCoords.begin() + i * 2, texCoords.begin() + i * 2 + 2}});
+      const int material = HasMaterial(model, face.Material) ? face.Material : kWhite;
+      if (corner == 0) materials.push_back(material);
+      EXPECT_EQ(materials.back(), material) << mesh.Name << ": two materials in one primitive";
     }
+    EXPECT_EQ(distinct.size(), positions.size() / 3) << mesh.Name << ": vertices not welded";
     next += indices.size() / 3;
   }
   EXPECT_EQ(next, faces.size()) << mesh.Name << ": faces left out";
-}
-
-bool Translucent(const CImage& picture) {
-  for (size_t i = 3; i < picture.Pixels.size(); i += 4)
-    if (picture.Pixels[i] < 255) return true;
-  return false;
+  return materials;
 }
 
 void ExpectPicture(const tinygltf::Model& gltf, const tinygltf::Material& material,
-                   const CImage& picture) {
+                   const ExportPicture& picture) {
   const int textureIndex = material.pbrMetallicRoughness.baseColorTexture.index;
   ASSERT_GE(textureIndex, 0) << material.name << " has no picture";
   const tinygltf::Texture& texture = gltf.textures.at(static_cast<size_t>(textureIndex));
@@ -133,42 +149,94 @@ void ExpectPicture(const tinygltf::Model& gltf, const tinygltf::Material& materi
   EXPECT_EQ(sampler.magFilter, TINYGLTF_TEXTURE_FILTER_NEAREST);
   EXPECT_EQ(sampler.minFilter, TINYGLTF_TEXTURE_FILTER_NEAREST);
   const tinygltf::Image& image = gltf.images.at(static_cast<size_t>(texture.source));
-  EXPECT_EQ(image.mimeType.empty() ? "image/png" : image.mimeType, "image/png");
-  ASSERT_EQ(image.width, static_cast<int>(picture.Width)) << material.name;
-  ASSERT_EQ(image.height, static_cast<int>(picture.Height)) << material.name;
-  ASSERT_EQ(image.component, 4);
-  EXPECT_TRUE(image.image == picture.Pixels) << material.name << ": pixels differ";
+  ASSERT_EQ(image.width, static_cast<int>(picture.Picture->Width)) << material.name;
+  ASSERT_EQ(image.height, static_cast<int>(picture.Picture->Height)) << material.name;
+  // tinygltf keeps the type of embedded pictures only; a file's says its name.
+  const std::string type = !image.mimeType.empty()         ? image.mimeType
+                           : EndsWith(image.uri, ".jpg") ? "image/jpeg"
+                                                         : "image/png";
+  if (picture.Source && !picture.Source->Jpeg.empty()) {
+    EXPECT_EQ(type, "image/jpeg") << material.name;
+    if (image.bufferView >= 0) {
+      const tinygltf::BufferView& view = gltf.bufferViews.at(static_cast<size_t>(image.bufferView));
+      const auto* data = gltf.buffers.at(0).data.data() + view.byteOffset;
+      EXPECT_TRUE(std::equal(data, data + view.byteLength, picture.Source->Jpeg.begin(),
+                             picture.Source->Jpeg.end()))
+          << material.name << ": not the entry's own bytes";
+    }
+    return;
+  }
+  EXPECT_EQ(type, "image/png");
+  ASSERT_EQ(image.component, 4);  // tinygltf gives RGB pictures an opaque alpha
+  EXPECT_TRUE(image.image == picture.Picture->Pixels) << material.name << ": pixels differ";
 }
 
-void ExpectMaterial(const tinygltf::Model& gltf, const tinygltf::Material& material,
-                    const C3DModel& model, int key, const MaterialPictures& pictures) {
+std::string AlphaModeOf(const CMaterial& source, const ExportPicture& picture) {
+  if (source.Colour1[3] < 1) return "BLEND";
+  bool cut = false;
+  for (size_t i = 3; picture.Picture && i < picture.Picture->Pixels.size(); i += 4) {
+    if (picture.Picture->Pixels[i] != 0 && picture.Picture->Pixels[i] != 255) return "BLEND";
+    cut = cut || picture.Picture->Pixels[i] == 0;
+  }
+  return cut ? "MASK" : "OPAQUE";
+}
+
+void ExpectMaterial(const tinygltf::Model& gltf, int index, const ExportSource& source, int key,
+                    size_t paintjob) {
+  SCOPED_TRACE("glTF material " + std::to_string(index) + ", paintjob " + std::to_string(paintjob));
+  const tinygltf::Material& material = gltf.materials.at(static_cast<size_t>(index));
   const auto& pbr = material.pbrMetallicRoughness;
+  EXPECT_EQ(pbr.metallicFactor, 0);
   if (key == kWhite) {
     EXPECT_EQ(material.name, "white");
     EXPECT_EQ(pbr.baseColorFactor, std::vector<double>({1, 1, 1, 1}));
     EXPECT_LT(pbr.baseColorTexture.index, 0);
     return;
   }
-  const CMaterial& source = model.Materials[key];
-  EXPECT_EQ(material.name, source.Name);
+  const CMaterial& model = source.Model.Materials[key];
+  const ExportPaintjob& look = source.Paintjobs.at(paintjob);
+  const std::string& textureName = look.TextureNames.at(static_cast<size_t>(key));
+  EXPECT_EQ(material.name, textureName.empty() ? model.Name : textureName);
   ASSERT_EQ(pbr.baseColorFactor.size(), 4u);
-  for (size_t k = 0; k < 4; ++k)
-    EXPECT_FLOAT_EQ(static_cast<float>(pbr.baseColorFactor[k]),
-                    std::clamp(source.Colour1[k], 0.0f, 1.0f));
-  const auto at = static_cast<size_t>(key);
-  // A picture whose pixels fall short of its size counts as none, as the
-  // renderer does not take it.
-  const bool pictured =
-      at < pictures.size() && pictures[at] &&
-      pictures[at]->Pixels.size() >= size_t{pictures[at]->Width} * pictures[at]->Height * 4;
-  bool translucent = source.Colour1[3] < 1;
-  if (pictured) {
-    ExpectPicture(gltf, material, *pictures[at]);
-    translucent = translucent || Translucent(*pictures[at]);
-  } else {
+  for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(pbr.baseColorFactor[k], LinearOf(model.Colour1[k]), 1e-9);
+  EXPECT_NEAR(pbr.baseColorFactor[3], std::clamp(model.Colour1[3], 0.0f, 1.0f), 1e-7);
+  ASSERT_TRUE(material.extras.Has("colour1"));
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(static_cast<float>(material.extras.Get("colour1").Get(k).GetNumberAsDouble()),
+              model.Colour1[static_cast<size_t>(k)]);
+  const ExportPicture& picture = look.Pictures.at(static_cast<size_t>(key));
+  if (picture.Picture)
+    ExpectPicture(gltf, material, picture);
+  else
     EXPECT_LT(pbr.baseColorTexture.index, 0) << material.name;
+  EXPECT_EQ(material.alphaMode, AlphaModeOf(model, picture)) << material.name;
+  if (material.alphaMode == "MASK") {
+    EXPECT_EQ(material.alphaCutoff, 0.5);
   }
-  EXPECT_EQ(material.alphaMode, translucent ? "BLEND" : "OPAQUE") << material.name;
+}
+
+// Each paintjob's material of the primitive, by its variant; the default
+// material when the file has no variants.
+std::vector<int> VariantMaterials(const tinygltf::Primitive& primitive, size_t paintjobs) {
+  std::vector<int> byVariant(paintjobs, -1);
+  const auto found = primitive.extensions.find(kVariants);
+  if (found == primitive.extensions.end()) {
+    EXPECT_EQ(paintjobs, 1u) << "no variants for several paintjobs";
+    byVariant[0] = primitive.material;
+    return byVariant;
+  }
+  const tinygltf::Value& mappings = found->second.Get("mappings");
+  for (size_t m = 0; m < mappings.ArrayLen(); ++m) {
+    const tinygltf::Value& variants = mappings.Get(static_cast<int>(m)).Get("variants");
+    for (size_t v = 0; v < variants.ArrayLen(); ++v) {
+      const auto variant = static_cast<size_t>(variants.Get(static_cast<int>(v)).GetNumberAsInt());
+      EXPECT_LT(variant, paintjobs);
+      if (variant >= paintjobs) continue;
+      EXPECT_EQ(byVariant[variant], -1) << "variant " << variant << " mapped twice";
+      byVariant[variant] = mappings.Get(static_cast<int>(m)).Get("material").GetNumberAsInt();
+    }
+  }
+  return byVariant;
 }
 
 }  // namespace
@@ -226,7 +294,6 @@ int IndexComponentType(const tinygltf::Model& gltf, int mesh) {
 
 ExpectedCounts CountsOf(const C3DModel& model, const std::vector<uint8_t>& exported) {
   ExpectedCounts counts;
-  std::set<int> materials;
   for (int i = 0; i < model.Meshes.Count(); ++i) {
     if (!IsExported(model, exported, i)) continue;
     const CMesh& mesh = model.Meshes.Unchecked(i);
@@ -238,35 +305,79 @@ ExpectedCounts CountsOf(const C3DModel& model, const std::vector<uint8_t>& expor
       if (first || face.Material != previous) ++counts.Primitives;
       first = false;
       previous = face.Material;
-      materials.insert(MaterialKey(model, face.Material));
     }
   }
-  counts.Materials = static_cast<long>(materials.size());
   return counts;
 }
 
-void ExpectSceneOf(const tinygltf::Model& gltf, const C3DModel& model,
-                   const std::vector<uint8_t>& exported, const MaterialPictures& pictures) {
+std::vector<int> ObjectNodes(const tinygltf::Model& gltf) {
+  std::vector<int> nodes;
+  for (size_t i = 0; i < gltf.nodes.size(); ++i)
+    if (gltf.nodes[i].mesh >= 0) nodes.push_back(static_cast<int>(i));
+  return nodes;
+}
+
+Vec3 WorldPoint(const tinygltf::Model& gltf, int node, const Vec3& point) {
+  std::array<double, 3> v{point[0], point[1], point[2]};
+  for (int at = node; at >= 0;) {
+    v = PlacedByNode(gltf.nodes.at(static_cast<size_t>(at)), v);
+    int parent = -1;
+    for (size_t i = 0; i < gltf.nodes.size(); ++i)
+      for (const int child : gltf.nodes[i].children)
+        if (child == at) parent = static_cast<int>(i);
+    at = parent;
+  }
+  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+
+void ExpectSceneOf(const tinygltf::Model& gltf, const ExportSource& source) {
   ASSERT_EQ(gltf.asset.version, "2.0");
-  ASSERT_LE(gltf.scenes.size(), 1u);
-  const std::vector<int> nodes = gltf.scenes.empty() ? std::vector<int>() : gltf.scenes[0].nodes;
-  std::map<int, int> materialKeys;  // glTF material -> model material or kWhite
+  ASSERT_EQ(gltf.scenes.size(), 1u);
+  std::set<std::string> names;
+  for (const tinygltf::Node& node : gltf.nodes)
+    EXPECT_TRUE(names.insert(node.name).second) << "two nodes named " << node.name;
+  for (const int root : gltf.scenes[0].nodes) {
+    const tinygltf::Node& node = gltf.nodes.at(static_cast<size_t>(root));
+    EXPECT_LT(node.mesh, 0) << node.name << ": a root is the model, not an object";
+    EXPECT_TRUE(node.name == source.Name || node.name == source.Name + "_trailer") << node.name;
+  }
+
+  const std::vector<int> objects = ObjectNodes(gltf);
+  const size_t paintjobs = source.Paintjobs.size();
+  if (paintjobs > 1) {
+    const tinygltf::Value& variants = gltf.extensions.at(kVariants).Get("variants");
+    ASSERT_EQ(variants.ArrayLen(), paintjobs);
+    for (size_t k = 0; k < paintjobs; ++k)
+      EXPECT_EQ(variants.Get(static_cast<int>(k)).Get("name").Get<std::string>(),
+                "Colour " + std::to_string(k + 1));
+  }
+  std::map<int, std::pair<int, size_t>> checked;  // glTF material -> model material, paintjob
   size_t k = 0;
+  const C3DModel& model = source.Model;
   for (int i = 0; i < model.Meshes.Count(); ++i) {
-    if (!IsExported(model, exported, i)) continue;
+    if (!IsExported(model, source.Exported, i)) continue;
     const CMesh& mesh = model.Meshes.Unchecked(i);
-    ASSERT_LT(k, nodes.size()) << "no node for " << mesh.Name;
-    const tinygltf::Node& node = gltf.nodes.at(static_cast<size_t>(nodes[k++]));
-    EXPECT_EQ(node.name, mesh.Name);
-    ExpectPlacement(node, mesh);
+    ASSERT_LT(k, objects.size()) << "no node for " << mesh.Name;
+    const int nodeIndex = objects[k++];
+    const tinygltf::Node& node = gltf.nodes.at(static_cast<size_t>(nodeIndex));
+    EXPECT_TRUE(node.name == mesh.Name || StartsWith(node.name, mesh.Name + " ")) << node.name;
+    EXPECT_EQ(node.extras.Get("name").Get<std::string>(), mesh.Name);
+    const std::vector<int> materials = ExpectTriangles(gltf, nodeIndex, model, mesh);
     const tinygltf::Mesh& meshOut = gltf.meshes.at(static_cast<size_t>(node.mesh));
-    EXPECT_EQ(meshOut.name, mesh.Name);
-    ExpectTriangles(gltf, meshOut, model, mesh, materialKeys);
+    ASSERT_EQ(materials.size(), meshOut.primitives.size());
+    for (size_t p = 0; p < materials.size(); ++p) {
+      const std::vector<int> byVariant = VariantMaterials(meshOut.primitives[p], paintjobs);
+      EXPECT_EQ(meshOut.primitives[p].material, byVariant.at(static_cast<size_t>(source.Chosen)))
+          << mesh.Name << ": the default is not the chosen paintjob's";
+      for (size_t paintjob = 0; paintjob < paintjobs; ++paintjob) {
+        const int index = byVariant[paintjob];
+        ASSERT_GE(index, 0) << mesh.Name << ": no material for variant " << paintjob;
+        const auto [known, added] = checked.emplace(index, std::pair(materials[p], paintjob));
+        EXPECT_EQ(known->second.first, materials[p]) << "one glTF material for two model materials";
+        if (added) ExpectMaterial(gltf, index, source, materials[p], paintjob);
+      }
+    }
   }
-  EXPECT_EQ(k, nodes.size()) << "nodes for meshes that are not exported";
-  EXPECT_EQ(gltf.materials.size(), materialKeys.size()) << "materials that no face uses";
-  for (const auto& [index, key] : materialKeys) {
-    SCOPED_TRACE("glTF material " + std::to_string(index));
-    ExpectMaterial(gltf, gltf.materials.at(static_cast<size_t>(index)), model, key, pictures);
-  }
+  EXPECT_EQ(k, objects.size()) << "nodes for meshes that are not exported";
+  EXPECT_EQ(gltf.materials.size(), checked.size()) << "materials that no face uses";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The export read back with tinygltf and compared with the model it came
-// from, worked out here from the model's faces and placements, not from the
-// export's own code.
+// from: world positions by the view's placement rule, everything else
+// worked out here from the model, not from the export's own code.
 
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/GltfScene.h"
+#include "export/ExportSource.h"
 #include "model/Uni3d.h"
 
 // The .glb or .gltf file, its buffer and pictures decoded.
@@ -24,12 +24,17 @@ int IndexComponentType(const tinygltf::Model& gltf, int mesh);
 struct ExpectedCounts {
   long Primitives = 0;
   long Triangles = 0;
-  long Materials = 0;
 };
 ExpectedCounts CountsOf(const C3DModel& model, const std::vector<uint8_t>& exported);
 
-// Node names and placements, the corners of every triangle (positions,
-// normals, texture coordinates, in face order), the materials and their
-// embedded pictures, against the exported meshes of the model.
-void ExpectSceneOf(const tinygltf::Model& gltf, const C3DModel& model,
-                   const std::vector<uint8_t>& exported, const MaterialPictures& pictures);
+// The nodes that carry a mesh, in the order they were made.
+std::vector<int> ObjectNodes(const tinygltf::Model& gltf);
+// Where the node and its parents put a point of the node's mesh.
+Vec3 WorldPoint(const tinygltf::Model& gltf, int node, const Vec3& point);
+
+// One root per model, unique node names, for each exported mesh a node
+// whose world positions are the view's, welded primitives with unit
+// normals and the faces' texture coordinates, the chosen paintjob's
+// materials by default and every paintjob's through its variant, with their
+// colours, alpha and pictures.
+void ExpectSceneOf(const tinygltf::Model& gltf, const ExportSource& source);

@@ -1,6 +1,7 @@
-// Small models made here, each showing one rule of the export: placements,
-// faces outside their mesh, materials and pictures, index widths, the
-// .gltf's files, and failures.
+// Small models made here, each showing one rule of the export: placements
+// and pivots, faces outside their mesh, welding and normals, materials,
+// alpha and pictures, variants, index widths, the .gltf's files, and
+// failures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,16 +55,19 @@ CImage Picture(uint32_t w, uint32_t h, uint8_t alpha = 255) {
 class ModelExport : public ::testing::Test {
  protected:
   // Exports to NAME, has the validator and tinygltf read it, and compares.
-  tinygltf::Model Export(const std::string& name, const C3DModel& model,
-                         const std::vector<uint8_t>& exported = {},
-                         const MaterialPictures& pictures = {}) {
+  tinygltf::Model Export(const std::string& name, const ExportSource& source) {
     const std::string file = dir_.File(name);
-    ExportGltf(file, model, exported, pictures, ui_);
+    ExportGltf(file, source, ui_);
     EXPECT_TRUE(ValidGltf(file));
     tinygltf::Model gltf;
     EXPECT_TRUE(ReadGltf(file, gltf));
-    ExpectSceneOf(gltf, model, exported, pictures);
+    ExpectSceneOf(gltf, source);
     return gltf;
+  }
+  tinygltf::Model Export(const std::string& name, const C3DModel& model,
+                         const std::vector<uint8_t>& exported = {},
+                         const MaterialPictures& pictures = {}) {
+    return Export(name, ExportSource(model, exported, pictures));
   }
 
   TempDir dir_;
@@ -89,10 +93,138 @@ TEST_F(ModelExport, NodesCarryThePlacementTheViewDrawsWith) {
   for (const CTransformation& placement : placements)
     AddMesh(model, "part" + std::to_string(model.Meshes.Count()), 6).Transformation = placement;
   const tinygltf::Model gltf = Export("placed.glb", model);
-  EXPECT_TRUE(gltf.nodes[0].translation.empty() && gltf.nodes[0].rotation.empty() &&
-              gltf.nodes[0].scale.empty())
+  const std::vector<int> objects = ObjectNodes(gltf);
+  const auto node = [&](size_t i) { return gltf.nodes[static_cast<size_t>(objects.at(i))]; };
+  EXPECT_TRUE(node(0).translation.empty() && node(0).rotation.empty() && node(0).scale.empty())
       << "an unmoved mesh gets no placement";
-  EXPECT_TRUE(gltf.nodes[5].rotation.empty() && gltf.nodes[6].rotation.empty());
+  EXPECT_TRUE(node(5).rotation.empty() && node(6).rotation.empty());
+}
+
+// The load moved the vertices by the transform's offset and a trailer's by
+// the hitch shift too: the export hands both back as the pivot, with the
+// vertices around it, and the trailer's root carries the shift.
+TEST_F(ModelExport, ObjectsSitAtThePivotTheLoadMovedThemTo) {
+  C3DModel model;
+  AddMaterial(model, "paint");
+  const Vec3 wheelOffset{0.8f, 0.3f, 1.5f}, trailerOffset{0, 0.5f, -2}, shift{0, 0, -3.5f};
+  AddMesh(model, "BODY_H", 6);
+  CMesh& wheel = AddMesh(model, "WHEEL_H", 6);
+  for (CVertex& vertex : wheel.Vertices) vertex.Position += wheelOffset;
+  CMesh& trailerBody = AddMesh(model, "BODY_H", 6);
+  for (CVertex& vertex : trailerBody.Vertices) vertex.Position += trailerOffset + shift;
+  CMesh& turned = AddMesh(model, "TURNED_H", 6);
+  turned.Transformation = {{1, 2, 3}, 1, 2, 30, kAxisY};
+  for (CVertex& vertex : turned.Vertices) vertex.Position += wheelOffset;
+
+  ExportSource source(model, {}, {}, "van");
+  CMTX wheelRecord, trailerRecord;
+  wheelRecord.Offset = wheelOffset;
+  wheelRecord.MinBound = {-1, -2, -3};
+  trailerRecord.Offset = trailerOffset;
+  source.Moves = {{}, {wheelRecord, false}, {trailerRecord, true}, {wheelRecord, false}};
+  source.TrailerShift = shift;
+  const tinygltf::Model gltf = Export("pivots.glb", source);
+
+  ASSERT_EQ(gltf.scenes[0].nodes.size(), 2u);
+  const tinygltf::Node& vehicle = gltf.nodes[static_cast<size_t>(gltf.scenes[0].nodes[0])];
+  const tinygltf::Node& trailer = gltf.nodes[static_cast<size_t>(gltf.scenes[0].nodes[1])];
+  EXPECT_EQ(vehicle.name, "van");
+  EXPECT_EQ(trailer.name, "van_trailer");
+  EXPECT_EQ(trailer.translation, std::vector<double>({0, 0, -3.5}));
+  const std::vector<int> objects = ObjectNodes(gltf);
+  const auto node = [&](size_t i) { return gltf.nodes[static_cast<size_t>(objects.at(i))]; };
+  EXPECT_EQ(vehicle.children, std::vector<int>({objects[0], objects[1], objects[3]}));
+  EXPECT_EQ(trailer.children, std::vector<int>({objects[2]}));
+  EXPECT_TRUE(node(0).translation.empty());
+  EXPECT_EQ(node(1).translation, std::vector<double>(wheelOffset.begin(), wheelOffset.end()));
+  EXPECT_EQ(node(2).translation, std::vector<double>(trailerOffset.begin(), trailerOffset.end()));
+  EXPECT_EQ(node(2).name, "BODY_H 2") << "a trailer part named like a vehicle part";
+  EXPECT_EQ(node(1).extras.Get("transform").Get("minBound").Get(1).GetNumberAsDouble(), -2);
+  // The wheel's local vertices are its geometry's: about its own axle.
+  const std::vector<float> local =
+      AccessorFloats(gltf, gltf.meshes[static_cast<size_t>(node(1).mesh)]
+                               .primitives[0].attributes.at("POSITION"));
+  EXPECT_EQ(local[0], 0);
+  EXPECT_EQ(local[1], 0);
+}
+
+// Corners equal in position, normal and texture coordinate share a vertex;
+// a corner without a normal takes its face's.
+TEST_F(ModelExport, WeldsEqualCornersAndGivesNormalsWhereThereAreNone) {
+  C3DModel model;
+  AddMaterial(model, "paint");
+  CMesh& quad = model.Meshes.Emplace("QUAD_H");
+  // Two triangles over four corners, stored as six vertices.
+  for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 1, 0}, Vec3{1, 0, 0},
+                        Vec3{1, 1, 0}})
+    quad.Vertices.Add({p, {p[0], p[1]}, {0, 0, 2}});
+  quad.Faces.Add({{0, 1, 2}, 0});
+  quad.Faces.Add({{3, 4, 5}, 0});
+  CMesh& bare = model.Meshes.Emplace("BARE_H");
+  for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{0, 0, 1}, Vec3{1, 0, 0}, Vec3{0, 1, 0}})
+    bare.Vertices.Add({p, {0, 0}, {0, 0, 0}});
+  bare.Faces.Add({{0, 1, 2}, 0});  // faces up
+  bare.Faces.Add({{0, 2, 3}, 0});  // faces +z
+  bare.Faces.Add({{0, 0, 0}, 0});  // no area
+  const tinygltf::Model gltf = Export("welded.glb", model);
+  const auto vertexCount = [&](size_t mesh) {
+    return gltf.accessors[static_cast<size_t>(
+                              gltf.meshes[mesh].primitives[0].attributes.at("POSITION"))]
+        .count;
+  };
+  EXPECT_EQ(vertexCount(0), 4u);
+  EXPECT_EQ(vertexCount(1), 6u) << "a corner in two faces of different normals is two vertices";
+}
+
+// Every paintjob is a variant named as the window names it; the chosen one
+// gives the defaults; materials and pictures take the paintjob's texture names.
+TEST_F(ModelExport, EveryPaintjobIsAVariant) {
+  C3DModel model;
+  AddMaterial(model, "body", {0.5f, 0.5f, 0.5f, 1});
+  AddMaterial(model, "glass", {1, 1, 1, 1});
+  AddMesh(model, "BODY_H", 4, 0);
+  AddMesh(model, "GLASS_H", 4, 1);
+  const CImage red = Picture(2, 2), blue = Picture(3, 2), glass = Picture(2, 1, 128);
+  ExportSource source(model, {}, {});
+  source.Paintjobs = {{{"body_a", "glass"}, {{&red}, {&glass}}},
+                      {{"body_b", "glass"}, {{&blue}, {&glass}}},
+                      {{"body_c", "glass"}, {{}, {&glass}}}};
+  source.Chosen = 1;
+  const tinygltf::Model gltf = Export("variants.gltf", source);
+  std::vector<std::string> materials, images;
+  for (const tinygltf::Material& material : gltf.materials) materials.push_back(material.name);
+  for (const tinygltf::Image& image : gltf.images) images.push_back(image.name);
+  EXPECT_EQ(materials, (std::vector<std::string>{"body_b", "body_a", "body_c", "glass"}));
+  EXPECT_EQ(images, (std::vector<std::string>{"body_b", "body_a", "glass"}));
+  EXPECT_TRUE(fs::exists(dir_.Path() / "body_b.png") && fs::exists(dir_.Path() / "glass.png"));
+}
+
+// What the view's picture and colour ask of a renderer: no blending for an
+// opaque picture, an alpha test for a cut-out one, blending for the rest.
+TEST_F(ModelExport, AlphaModeFollowsThePictureAndTheColour) {
+  C3DModel model;
+  const struct {
+    const char* name;
+    Colour4 colour;
+    CImage picture;
+  } cases[] = {
+      {"opaque", {1, 1, 1, 1}, Picture(2, 2)},
+      {"cut out", {1, 1, 1, 1}, Picture(2, 2, 0)},
+      {"partial", {1, 1, 1, 1}, Picture(2, 2, 200)},
+      {"translucent colour", {1, 1, 1, 0.5f}, Picture(2, 2)},
+  };
+  MaterialPictures pictures;
+  for (const auto& c : cases) {
+    AddMaterial(model, c.name, c.colour);
+    pictures.push_back(c.picture);
+  }
+  // A cut-out picture: some texels fully transparent, the rest opaque.
+  pictures[1]->Pixels[7] = 255;
+  for (int m = 0; m < model.Materials.Count(); ++m) AddMesh(model, "part" + std::to_string(m), 4, m);
+  const tinygltf::Model gltf = Export("alpha.glb", model, {}, pictures);
+  std::vector<std::string> modes;
+  for (const tinygltf::Material& material : gltf.materials) modes.push_back(material.alphaMode);
+  EXPECT_EQ(modes, (std::vector<std::string>{"OPAQUE", "MASK", "BLEND", "BLEND"}));
 }
 
 // Unchecked meshes and meshes with nothing to draw get no node; of the faces
@@ -112,7 +244,7 @@ TEST_F(ModelExport, LeavesOutFacesOutsideTheirMeshAndReportsTheFirstOnce) {
   AddMesh(model, "empty", 0);
   const tinygltf::Model gltf = Export("outside.glb", model, {0, 1, 1, 1, 1});
   EXPECT_EQ(ui_.Messages, std::vector<std::string>{first.Vertices.BoundsMessage(7)});
-  EXPECT_EQ(gltf.nodes.size(), 2u);
+  EXPECT_EQ(ObjectNodes(gltf).size(), 2u);
 }
 
 // One glTF material per model material the faces use, in the order they are
@@ -144,7 +276,7 @@ TEST_F(ModelExport, MaterialsTakeTheDrawingColourAndTheViewsPicture) {
   const ExpectedCounts expected = CountsOf(model, {});
   EXPECT_EQ(read.Meshes, expected.Primitives);
   EXPECT_EQ(read.Faces, expected.Triangles);
-  EXPECT_EQ(read.Materials, expected.Materials);
+  EXPECT_EQ(read.Materials, static_cast<long>(gltf.materials.size()));
 }
 
 // 65535 is the primitive-restart value of 16-bit indices: a mesh that needs
@@ -173,8 +305,7 @@ TEST_F(ModelExport, GltfKeepsItsBufferAndPicturesBesideIt) {
   std::set<std::string> files;
   for (const auto& entry : fs::directory_iterator(dir_.Path()))
     files.insert(entry.path().filename().string());
-  EXPECT_EQ(files,
-            (std::set<std::string>{"my van.gltf", "my_van.bin", "my_van_0.png", "my_van_1.png"}));
+  EXPECT_EQ(files, (std::set<std::string>{"my van.gltf", "my_van.bin", "paint.png", "glass.png"}));
   std::ostringstream text;
   text << std::ifstream(dir_.File("my van.gltf")).rdbuf();
   EXPECT_EQ(text.str().find("data:"), std::string::npos) << "nothing embedded in the text";
@@ -183,14 +314,19 @@ TEST_F(ModelExport, GltfKeepsItsBufferAndPicturesBesideIt) {
   EXPECT_EQ(read.Faces, 8);
 }
 
-TEST_F(ModelExport, NothingToExportStillWritesAValidFile) {
+TEST_F(ModelExport, NothingToExportIsRefusedAndWritesNothing) {
   C3DModel model;
   AddMaterial(model, "paint");
   AddMesh(model, "hidden");
   for (const char* name : {"nothing.glb", "nothing.gltf"}) {
-    const tinygltf::Model gltf = Export(name, model, {0});
-    EXPECT_TRUE(gltf.scenes.empty() && gltf.nodes.empty() && gltf.buffers.empty());
+    try {
+      ExportGltf(dir_.File(name), ExportSource(model, {0}, {}), ui_);
+      ADD_FAILURE() << "exported";
+    } catch (const KarveloError& error) {
+      EXPECT_STREQ(error.what(), "Nothing to export");
+    }
   }
+  EXPECT_TRUE(fs::is_empty(dir_.Path()));
 }
 
 struct FailureCase {
@@ -210,7 +346,7 @@ TEST_P(ExportFailure, RaisesWithTheReason) {
   AddMesh(model, "body");
   const std::string path = dir_.File(GetParam().name);
   try {
-    ExportGltf(path, model, {}, {Picture(1, 1)}, ui_);
+    ExportGltf(path, ExportSource(model, {}, {Picture(1, 1)}), ui_);
     FAIL() << "no error";
   } catch (const KarveloError& error) {
     const std::string text = error.what();

@@ -85,6 +85,23 @@ TEST_F(LoadSequence, ATrailerIsOfferedAndHitchedToTheVehicle) {
   EXPECT_EQ(FirstVertex(model_, "HITCH_H"), (Vec3{1, 2, 3}));
 }
 
+// What the load reports of each mesh's move: its transform record and
+// whether the hitch shift moved it too.
+TEST_F(LoadSequence, ReportsHowEachMeshWasMoved) {
+  ui_.TrailerAnswer = true;
+  Load(VehicleWithTrailer());
+  const std::vector<MeshMove>& moves = result_.Report.MeshMoves;
+  ASSERT_EQ(moves.size(), 4u);  // BODY_H, HITCH_H, BOX_H, TRAILER_HITCH_H
+  EXPECT_FALSE(moves[0].Transform || moves[0].Trailer);
+  ASSERT_TRUE(moves[1].Transform);
+  EXPECT_EQ(moves[1].Transform->Offset, (Vec3{1, 2, 3}));
+  EXPECT_FALSE(moves[1].Trailer);
+  ASSERT_TRUE(moves[2].Transform);
+  EXPECT_EQ(moves[2].Transform->Offset, (Vec3{0, 0, 10}));
+  EXPECT_TRUE(moves[2].Trailer && moves[3].Trailer);
+  EXPECT_EQ(result_.Report.TrailerShift, (Vec3{1, -3, 4}));
+}
+
 TEST_F(LoadSequence, DecliningTheTrailerKeepsTheVehicleOnly) {
   EXPECT_EQ(Load(VehicleWithTrailer()), 4);
   EXPECT_EQ(ui_.Questions.size(), 1u);

@@ -36,6 +36,28 @@ TEST(LoadedSlot, KeepsWholePicturesForItsOwnSlotOnly) {
   EXPECT_TRUE(slot.Pictures().empty());
 }
 
+// The entry a picture came from stays with that picture only: a later
+// picture from elsewhere (a textures directory) forgets it.
+TEST(LoadedSlot, KeepsWhereEachPictureCameFrom) {
+  CLoadedSlot slot(0);
+  slot.Upload(0, 2, Marked(1));
+  slot.NoteSource(0, 2, {"jpg/body.jpg", {0xFF, 0xD8}});
+  slot.NoteSource(0, 5, {"texture/none.tex", {}});  // no picture there
+  slot.NoteSource(1, 2, {"texture/other.tex", {}});  // another slot's
+  EXPECT_EQ(slot.Source(2).Entry, "jpg/body.jpg");
+  EXPECT_EQ(slot.Source(2).Jpeg, (std::vector<uint8_t>{0xFF, 0xD8}));
+  EXPECT_EQ(slot.Source(5).Entry, "");
+  slot.Upload(0, 2, Marked(2));
+  EXPECT_EQ(slot.Source(2).Entry, "");
+  slot.Upload(0, 2, CImage{});  // refused: the picture before stays, without this entry
+  slot.NoteSource(0, 2, {"texture/broken.tex", {}});
+  EXPECT_EQ(slot.Source(2).Entry, "");
+  slot.Upload(0, 2, Marked(3));
+  slot.NoteSource(0, 2, {"texture/body.tex", {}});
+  slot.ClearSlot(0);
+  EXPECT_EQ(slot.Source(2).Entry, "");
+}
+
 TEST(LoadedSlot, GenerationsTellModelAndPictureChangesApart) {
   CLoadedSlot slot(0);
   CLoadedSlot other(0);

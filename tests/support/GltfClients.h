@@ -12,8 +12,8 @@
 
 #include "ShellRun.h"
 
-// Passes when the validator's report on the file has no errors; the failure
-// lists the report's errors and warnings.
+// Passes when the validator's report on the file has no errors and no
+// warnings; the failure lists them.
 inline ::testing::AssertionResult ValidGltf(const std::string& path) {
   const std::filesystem::path tools = KARVELO_GLTF_TOOLS_DIR;
   if (!std::filesystem::exists(tools / "node_modules" / "gltf-validator" / "package.json"))

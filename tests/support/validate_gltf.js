@@ -1,6 +1,6 @@
 // Validates one glTF or GLB file with the Khronos validator installed in
 // TOOLS_DIRECTORY. Prints the report's errors and warnings, one a line;
-// exits 1 when it has errors, 2 when the file could not be validated at all.
+// exits 1 when it has errors or warnings, 2 when the file could not be validated at all.
 //   node validate_gltf.js TOOLS_DIRECTORY FILE
 'use strict';
 const fs = require('fs');
@@ -25,7 +25,7 @@ validator
       if (issue.severity < severities.length)
         console.log(`${severities[issue.severity]} ${issue.code} ${issue.pointer || ''}: ${issue.message}`);
     }
-    process.exit(report.issues.numErrors > 0 ? 1 : 0);
+    process.exit(report.issues.numErrors + report.issues.numWarnings > 0 ? 1 : 0);
   })
   .catch((failure) => {
     console.log(`not validated: ${failure}`);
