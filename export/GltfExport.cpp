@@ -52,7 +52,7 @@ void PutBuffer(nlohmann::ordered_json& json, const GltfBuffer& buffer,
                nlohmann::ordered_json bufferEntry) {
   if (buffer.Size() == 0) return;
   bufferEntry["byteLength"] = buffer.Size();
-  json["buffers"] = {bufferEntry};
+  json["buffers"] = nlohmann::ordered_json::array({bufferEntry});
   json["bufferViews"] = buffer.Views();
   json["accessors"] = buffer.Accessors();
 }

@@ -71,7 +71,7 @@ class SceneBuilder {
     nlohmann::ordered_json variants = nlohmann::ordered_json::array();
     for (size_t k = 0; k < source_.Paintjobs.size(); ++k)
       variants.push_back({{"name", "Colour " + std::to_string(k + 1)}});
-    scene_.Json["extensionsUsed"] = {kVariants};
+    scene_.Json["extensionsUsed"] = nlohmann::ordered_json::array({kVariants});
     scene_.Json["extensions"] = {{kVariants, {{"variants", variants}}}};
   }
 

@@ -16,7 +16,8 @@ namespace {
 class BadInputTest : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
 
 TEST_P(BadInputTest, ReportsAndExitsOne) {
-  const auto& [command, name] = GetParam();
+  const std::string command = std::get<0>(GetParam());
+  const std::string name = std::get<1>(GetParam());
   const auto file = std::find_if(kBadFiles.begin(), kBadFiles.end(),
                                  [&](const BadFile& bad) { return bad.Name == name; });
   ASSERT_NE(file, kBadFiles.end());
