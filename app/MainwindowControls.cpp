@@ -31,9 +31,9 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
 
 // The view's check box `name` as the table describes it, in its start state.
 QCheckBox* CheckBox(const char* name, const ViewControls& start, QWidget* parent) {
-  const ViewCheckBox& spec = ViewCheckBoxOfControl(name);
-  auto* box = Named(new QCheckBox(spec.Caption, parent), name);
-  box->setChecked(start.*spec.Value);
+  const ViewCheckBox& row = ViewCheckBoxOfControl(name);
+  auto* box = Named(new QCheckBox(row.Caption, parent), name);
+  box->setChecked(start.*row.Value);
   return box;
 }
 

@@ -31,11 +31,11 @@ TEST_P(ParseOptionsTest, GivesPositionalsAndValuesOrTheError) {
     const ParsedOptions parsed = ParseOptions(c.Arguments, kSpecs);
     ASSERT_EQ(c.Error, "") << "no error";
     EXPECT_EQ(parsed.Positional, c.Positional);
-    for (const OptionSpec& spec : kSpecs) {
-      const auto value = c.Values.find(spec.Name);
-      EXPECT_EQ(parsed.Has(spec.Name), value != c.Values.end()) << spec.Name;
-      EXPECT_EQ(parsed.Value(spec.Name, "unset"), value == c.Values.end() ? "unset" : value->second)
-          << spec.Name;
+    for (const OptionSpec& option : kSpecs) {
+      const auto value = c.Values.find(option.Name);
+      EXPECT_EQ(parsed.Has(option.Name), value != c.Values.end()) << option.Name;
+      EXPECT_EQ(parsed.Value(option.Name, "unset"), value == c.Values.end() ? "unset" : value->second)
+          << option.Name;
     }
   } catch (const UsageError& error) {
     EXPECT_EQ(error.what(), c.Error);
