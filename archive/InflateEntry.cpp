@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "archive/Zipviewer.h"
+#include "core/MallocArena.h"
 
 namespace {
 
@@ -16,9 +17,17 @@ constexpr uint16_t kEncryptedFlag = 1;
 // anything is inflated.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
-// Buffers start here (or at the recorded size, when smaller) and double
-// only as the data fills them.
+// Buffers start at the most the compressed data can plausibly hold (deflate's
+// ratio; the recorded size when smaller), so that an honest entry is
+// inflated into one buffer. Data that overflows it (bzip2 has no bounding
+// ratio) moves to one this many times larger: each move copies all that came
+// before, and doubling copied a bomb's whole size once more.
 constexpr size_t kFirstBuffer = 64 * 1024;
+constexpr uint64_t kGrowthFactor = 8;
+// Within its buffer the entry grows by this much at a time, just ahead of the
+// decoder: pages are touched only as data arrives, and each step is cleared
+// while it still sits in the cache.
+constexpr size_t kGrowthStep = 256 * 1024;
 
 enum class Progress { More, End, Error, Starved };
 
@@ -82,16 +91,21 @@ class Bunzipper {
   bool ready_ = false;
 };
 
-// Decodes into `out` until the stream ends or `limit` bytes arrived:
-// EntryFault::None then. BadData or Truncated when the stream is damaged.
+// Decodes into `out`, a buffer of `firstBuffer` bytes at first, until the
+// stream ends or `limit` bytes arrived: EntryFault::None then. BadData or Truncated when the stream is damaged.
 template <class Decoder>
-EntryFault Decode(Decoder& decoder, uint64_t limit, std::vector<uint8_t>& out) {
+EntryFault Decode(Decoder& decoder, uint64_t limit, uint64_t firstBuffer,
+                  std::vector<uint8_t>& out) {
   size_t written = 0;
   for (;;) {
     if (written == out.size()) {
       if (written == limit) return EntryFault::None;
-      out.resize(static_cast<size_t>(std::min<uint64_t>(
-          std::max<uint64_t>(2 * out.size(), kFirstBuffer), limit)));
+      if (written == out.capacity()) {
+        out.reserve(static_cast<size_t>(std::min<uint64_t>(
+            written == 0 ? firstBuffer : kGrowthFactor * written, limit)));
+        PreferLargePages(out.data(), out.capacity());
+      }
+      out.resize(std::min(written + kGrowthStep, out.capacity()));
     }
     size_t room = out.size() - written;
     const Progress progress = decoder.Fill(out.data() + written, room);
@@ -176,6 +190,8 @@ InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t
   const bool whole = wanted >= size;
   // One byte past the record shows an entry that holds more than it says.
   const uint64_t limit = whole ? size + 1 : wanted;
+  const uint64_t firstBuffer =
+      std::min(limit, std::max<uint64_t>(kFirstBuffer, kMaxDeflateRatio * data.size()));
   std::vector<uint8_t>& bytes = result.Bytes;
   switch (header.CompressionMethod) {
     case kMethodStored:
@@ -187,12 +203,12 @@ InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t
         return result;
       }
       Inflater inflater(data);
-      result.Fault = Decode(inflater, limit, bytes);
+      result.Fault = Decode(inflater, limit, firstBuffer, bytes);
       break;
     }
     default: {
       Bunzipper bunzipper(data);
-      result.Fault = Decode(bunzipper, limit, bytes);
+      result.Fault = Decode(bunzipper, limit, firstBuffer, bytes);
       break;
     }
   }

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <cstddef>
+
 // A load allocates and frees buffers of megabytes one after the other: the
 // inflated geometry entry, the reader's strips, the model's meshes, the
 // decoded pictures (on worker threads, freed by the uploading thread). The C
@@ -8,3 +11,10 @@
 // serves the next buffer. Programs call this first, before any thread
 // starts; elsewhere it does nothing.
 void UseOneMallocArena();
+
+// Asks for huge pages behind a large buffer that is about to be filled:
+// each fresh page costs a fault and a clearing, and at two megabytes a page
+// a buffer of hundreds of megabytes takes a few hundred faults instead of
+// some hundred thousand. Only the whole huge pages inside the range are
+// affected; where the system has no such advice it does nothing.
+void PreferLargePages(void* data, size_t size);

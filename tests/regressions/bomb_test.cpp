@@ -42,7 +42,7 @@ TEST_F(Bombs, AnEntryThatFailedIsUnpackedOnce) {
       Load({{"texture/body.tga", 8, 64 * kMegabyte, 0, true}}, {"body", "body", "body"});
   EXPECT_EQ(result.UnreadEntries,
             std::vector<std::string>{"texture/body.tga is damaged: its checksum does not match"});
-  // Once: the buffer doubles up to the entry's size, about twice that in all.
+  // Once: one buffer of the entry's size, or doubling up to it, about twice that in all.
   EXPECT_LT(budget.Used(), 160 * kMegabyte);
 }
 
