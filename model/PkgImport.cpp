@@ -149,6 +149,7 @@ void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFi
   }
   CPKG pkg;
   pkg.Read(stream);  // a file read in part simply has fewer blocks
+  stream = CMemoryStream();  // the blocks hold it all now; the meshes want the room
   CheckImportLimits(model, SelectGeometry(pkg, nameFilter, maxMeshes), limits);
   const MaterialMap materialMap = ImportShaders(pkg, model, collectPaintjobs);
   if (!materialMap.empty()) ImportGeometry(pkg, model, materialMap, nameFilter, maxMeshes);

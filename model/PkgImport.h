@@ -35,8 +35,8 @@ using MaterialMap = std::vector<int32_t>;
 // Reads the stream from its position and adds to the model. Only geometry
 // blocks whose name contains nameFilter (with case; empty: all) are taken,
 // at most maxMeshes of them when it is above 0. Data that is not PKG3, or
-// holds no shaders, adds nothing. Throws PkgShaderError as above, and
-// PkgLimitError.
+// holds no shaders, adds nothing. The stream is emptied once it is read.
+// Throws PkgShaderError as above, and PkgLimitError.
 void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFilter, int maxMeshes,
                bool collectPaintjobs, const LoadLimits& limits = {});
 
