@@ -1,5 +1,8 @@
 #include "cli/SceneRender.h"
 
+#include <future>
+#include <vector>
+
 #include "cli/Diagnostics.h"
 #include "cli/FitCamera.h"
 #include "load/ObjectList.h"
@@ -17,28 +20,39 @@ void PlaceCamera(CCamera& camera, const RenderSettings& settings, const C3DModel
   if (settings.Distance) camera.CamZ = *settings.Distance;
 }
 
+// Loads the background (when named) and then the vehicle, as the window
+// loads them; the dashboard flags of both, in that order.
+std::vector<bool> LoadScene(const RenderSettings& settings, CLoadedSlot& background,
+                            CLoadedSlot& vehicle, CliInteraction& ui) {
+  std::vector<bool> dashboards;
+  if (!settings.Background.empty()) {
+    CliInteraction backgroundUi(VehicleChoice{});
+    dashboards.push_back(
+        LoadVehicle(settings.Background, background, VehicleChoice{}, backgroundUi).Dashboard);
+    PrintArchiveMessages(settings.Background, backgroundUi.Messages);
+  }
+  dashboards.push_back(LoadVehicle(settings.Archive, vehicle, settings.Choice, ui).Dashboard);
+  LoadDirectoryTextures(vehicle, settings.Textures, ui);
+  return dashboards;
+}
+
 }  // namespace
 
 CImage RenderScene(const RenderSettings& settings) {
   CliInteraction ui(settings.Choice);
+  CLoadedSlot background(1);
+  CLoadedSlot vehicle(0);
+  // Starting GL (display, context, the driver's first shaders) takes about
+  // as long as the load and needs nothing from it, so the load runs beside
+  // it; the context stays on this thread. Should the start fail, the load
+  // is waited for and its outcome dropped: the GL error is the answer.
+  std::future<std::vector<bool>> loading = std::async(
+      std::launch::async, [&] { return LoadScene(settings, background, vehicle, ui); });
   COffscreenView view(settings.Width, settings.Height, &ui);
   COpenGL& renderer = view.Renderer;
   ViewSettings look;
   ApplyViewControls(settings.Controls, look);
-
-  CLoadedSlot background(1);
-  if (!settings.Background.empty()) {
-    CliInteraction backgroundUi(VehicleChoice{});
-    const LoadResult loaded =
-        LoadVehicle(settings.Background, background, VehicleChoice{}, backgroundUi);
-    ApplyDashboardRules(renderer, look, loaded.Dashboard);
-    PrintArchiveMessages(settings.Background, backgroundUi.Messages);
-  }
-
-  CLoadedSlot vehicle(0);
-  const LoadResult loaded = LoadVehicle(settings.Archive, vehicle, settings.Choice, ui);
-  ApplyDashboardRules(renderer, look, loaded.Dashboard);
-  LoadDirectoryTextures(vehicle, settings.Textures, ui);
+  for (const bool dashboard : loading.get()) ApplyDashboardRules(renderer, look, dashboard);
 
   const MeshFlags visible = InitialChecks(vehicle.Model);
   PlaceCamera(renderer, settings, vehicle.Model, visible);
