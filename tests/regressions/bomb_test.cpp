@@ -46,6 +46,14 @@ TEST_F(Bombs, AnEntryThatFailedIsUnpackedOnce) {
   EXPECT_LT(budget.Used(), 160 * kMegabyte);
 }
 
+// Its compressed data could hold the whole size, so one buffer of that size
+// is taken at once, not grown by copying into ever larger ones.
+TEST_F(Bombs, ADeflatedEntryIsInflatedIntoOneBuffer) {
+  AllocationBudget budget(512 * kMegabyte);
+  Load({{"texture/body.tga", 8, 64 * kMegabyte, 0, true}}, {"body"});
+  EXPECT_LT(budget.Used(), 72 * kMegabyte);
+}
+
 TEST_F(Bombs, OneLoadUnpacksNoMoreThanItsBudget) {
   const LoadResult result = Load({{"texture/a.tga", 8, 150 * kMegabyte},
                                   {"texture/b.tga", 8, 150 * kMegabyte},
