@@ -28,11 +28,8 @@ CImage RenderScene(const RenderSettings& settings) {
 
   CLoadedSlot background(1);
   if (!settings.Background.empty()) {
-    CliInteraction backgroundUi(VehicleChoice{});
-    const LoadResult loaded =
-        LoadVehicle(settings.Background, background, VehicleChoice{}, backgroundUi);
+    const LoadResult loaded = LoadBackground(settings.Background, background);
     ApplyDashboardRules(renderer, look, loaded.Dashboard);
-    PrintArchiveMessages(settings.Background, backgroundUi.Messages);
   }
 
   CLoadedSlot vehicle(0);
