@@ -138,8 +138,7 @@ void TFrmMain::FillObjectList() {
       item->setCheckState(IsCheckedInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
     }
   }
-  // Only the vehicle is exported.
-  miExportGltf->setEnabled(!VehicleModel.Meshes.Empty());
+  EnableExport();
   if (State.DebugMode) ui_.ShowMessage("DEBUG: Model OK");
   RepaintView();
 }
@@ -203,7 +202,8 @@ void TFrmMain::miOpenBackgroundClick() {
 }
 
 void TFrmMain::OpenBackground() {
-  LoadModel(BackgroundSlot);
+  if (LoadModel(BackgroundSlot) > 0) BackgroundArchivePath = State.ArchivePath;
+  EnableExport();
   RepaintView();
 }
 
@@ -214,6 +214,7 @@ void TFrmMain::btnClearModelClick() {
 
 void TFrmMain::btnClearBgClick() {
   BackgroundSlot.Clear();
+  EnableExport();
   RepaintView();
 }
 

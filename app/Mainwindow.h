@@ -90,6 +90,7 @@ class TFrmMain : public QWidget, private ViewEvents {
   // The archive of the vehicle on show; State.ArchivePath names the
   // background's once one has been opened after it.
   std::string VehicleArchivePath;
+  std::string BackgroundArchivePath;
 
  signals:
   void AboutRequested();
@@ -140,8 +141,9 @@ class TFrmMain : public QWidget, private ViewEvents {
   std::optional<std::string> ChooseScreenshotPath();
   void SetViewClientSize(const QSize& size);
 
-  // glTF export.
+  // glTF export: offered while a vehicle or a background is loaded.
   void miExportGltfClick();
+  void EnableExport();
 
   // Busy stops the view from drawing models that are being rebuilt.
   void BeginBusy();

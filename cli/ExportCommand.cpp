@@ -1,4 +1,8 @@
-// karvelo-cli export: the vehicle as the view shows it, as glTF 2.0.
+// karvelo-cli export: the vehicle, and a background when one is named, as
+// the view shows them, as glTF 2.0.
+#include <optional>
+#include <vector>
+
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
 #include "cli/VehicleOptions.h"
@@ -13,6 +17,7 @@ const std::vector<OptionSpec>& ExportOptions() {
       kTexturesOption,
       ViewCheckBoxOption("night"),
       {"all", nullptr, "also the objects the object list starts unchecked"},
+      kBackgroundOption,
   });
   return optionSpecs;
 }
@@ -25,7 +30,8 @@ const CommandSpec& ExportCommand() {
       "paintjob as a material variant (\"Colour 1\", ...), JPEG pictures as they are and\n"
       "the others as PNG. OUT.glb is one file; OUT.gltf writes its buffer and pictures\n"
       "beside it. Objects the object list starts unchecked (lights, mirrors, sirens,\n"
-      "the hitch) are left out unless --all is given.",
+      "the hitch) are left out unless --all is given. A background model gets a root of\n"
+      "its own.",
       ExportOptions()};
   return command;
 }
@@ -42,6 +48,11 @@ int RunExport(CommandArguments arguments) {
   const VehicleChoice choice = VehicleChoiceOf(*options);
   const TextureChoice textures = TextureChoiceOf(*options, choice);
 
+  // Loaded before the vehicle, as the render command does.
+  const std::string backgroundArchive = options->Value("background");
+  CLoadedSlot background(1);
+  if (!backgroundArchive.empty()) LoadBackground(backgroundArchive, background);
+
   CLoadedSlot vehicle(0);
   CliInteraction ui(choice);
   LoadVehicle(archive, vehicle, choice, ui);
@@ -50,10 +61,16 @@ int RunExport(CommandArguments arguments) {
   const MeshFlags exported = options->Has("all")
                                  ? MeshFlags(static_cast<size_t>(model.Meshes.Count()), 1)
                                  : InitialChecks(model);
-  TMyZIP opened;
+  TMyZIP opened, openedBackground;
   opened.Open(archive);
   const ExportSource source(vehicle, exported, opened, vehicle.Result.PaintjobIndex);
-  ExportGltf(output, source, ui);
+  std::vector<const ExportSource*> models{&source};
+  std::optional<ExportSource> backgroundSource;
+  if (!backgroundArchive.empty()) {
+    openedBackground.Open(backgroundArchive);
+    models.push_back(&backgroundSource.emplace(background, MeshFlags{}, openedBackground, 0));
+  }
+  ExportGltf(output, models, ui);
   PrintArchiveMessages(archive, ui.Messages);
   return kSuccess;
 }

@@ -19,8 +19,7 @@ const std::vector<OptionSpec>& RenderOptions() {
     for (const ViewCheckBox& box : kViewCheckBoxes) specs.push_back(ViewCheckBoxOption(box.Flag));
     specs.insert(specs.end(),
                  {
-                     {"background", "ARCHIVE",
-                      "load ARCHIVE as the background model, before the vehicle"},
+                     kBackgroundOption,
                      {"bg-colour", "RRGGBB", "the background colour in hex (default 004C00)"},
                      {"yaw", "DEGREES", "turn about the vertical axis (default 145, a dashboard 0)"},
                      {"pitch", "DEGREES", "tilt (default 20)"},

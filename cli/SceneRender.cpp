@@ -25,12 +25,8 @@ void PlaceCamera(CCamera& camera, const RenderSettings& settings, const C3DModel
 std::vector<bool> LoadScene(const RenderSettings& settings, CLoadedSlot& background,
                             CLoadedSlot& vehicle, CliInteraction& ui) {
   std::vector<bool> dashboards;
-  if (!settings.Background.empty()) {
-    CliInteraction backgroundUi(VehicleChoice{});
-    dashboards.push_back(
-        LoadVehicle(settings.Background, background, VehicleChoice{}, backgroundUi).Dashboard);
-    PrintArchiveMessages(settings.Background, backgroundUi.Messages);
-  }
+  if (!settings.Background.empty())
+    dashboards.push_back(LoadBackground(settings.Background, background).Dashboard);
   dashboards.push_back(LoadVehicle(settings.Archive, vehicle, settings.Choice, ui).Dashboard);
   LoadDirectoryTextures(vehicle, settings.Textures, ui);
   return dashboards;

@@ -69,6 +69,13 @@ LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const Vehi
   return loaded;
 }
 
+LoadResult LoadBackground(const std::string& archive, CLoadedSlot& slot) {
+  CliInteraction ui(VehicleChoice{});
+  const LoadResult loaded = LoadVehicle(archive, slot, VehicleChoice{}, ui);
+  PrintArchiveMessages(archive, ui.Messages);
+  return loaded;
+}
+
 void LoadDirectoryTextures(CLoadedSlot& vehicle, const TextureChoice& choice, UserInteraction& ui) {
   if (choice.Directory.empty()) return;
   NameTexturesForDirectory(vehicle.Model);

@@ -42,6 +42,10 @@ class CliInteraction : public ScriptedInteraction {
 LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const VehicleChoice& choice,
                        CliInteraction& ui);
 
+// The background as the window loads it: the first model, no trailer, the
+// first paintjob; the load's messages on stderr. Throws as LoadVehicle.
+LoadResult LoadBackground(const std::string& archive, CLoadedSlot& slot);
+
 struct TextureChoice;
 
 // The textures directory over the vehicle's textures, as the window loads

@@ -23,6 +23,9 @@ struct TextureChoice {
 inline const OptionSpec kTexturesOption{"textures", "DIR",
                                         "load the textures directory DIR over the archive's textures"};
 
+inline const OptionSpec kBackgroundOption{
+    "background", "ARCHIVE", "load ARCHIVE as the background model, before the vehicle"};
+
 // The option of the view's check box with this flag.
 OptionSpec ViewCheckBoxOption(std::string_view flag);
 

@@ -144,8 +144,14 @@ void WriteGltf(const std::string& path, GltfScene& scene) {
     WriteJson(path, scene);
 }
 
-void ExportGltf(const std::string& path, const ExportSource& source, UserInteraction& ui) {
+void ExportGltf(const std::string& path, std::span<const ExportSource* const> models,
+                UserInteraction& ui) {
   RequireGltfFormat(path);  // refused before anything is made
-  GltfScene scene = BuildGltfScene(source, ui);
+  GltfScene scene = BuildGltfScene(models, ui);
   WriteGltf(path, scene);
+}
+
+void ExportGltf(const std::string& path, const ExportSource& model, UserInteraction& ui) {
+  const ExportSource* const models[] = {&model};
+  ExportGltf(path, models, ui);
 }

@@ -3,6 +3,7 @@
 // pivots, with the pictures of every paintjob.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,4 +35,6 @@ std::vector<std::string> GltfFilesOf(const std::string& path, const GltfScene& s
 void WriteGltf(const std::string& path, GltfScene& scene);
 
 // BuildGltfScene, then WriteGltf.
-void ExportGltf(const std::string& path, const ExportSource& source, UserInteraction& ui);
+void ExportGltf(const std::string& path, std::span<const ExportSource* const> models,
+                UserInteraction& ui);
+void ExportGltf(const std::string& path, const ExportSource& model, UserInteraction& ui);

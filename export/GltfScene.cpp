@@ -1,5 +1,6 @@
 #include "export/GltfScene.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_set>
 
@@ -23,10 +24,27 @@ void Place(nlohmann::ordered_json& node, const Vec3& translation, const Placemen
   if (parts.Scale != std::array<double, 3>{1, 1, 1}) node["scale"] = parts.Scale;
 }
 
-class SceneBuilder {
+// The node names of the whole file: readers that key objects by name would
+// rename a second one themselves.
+class NodeNames {
  public:
-  SceneBuilder(const ExportSource& source, GltfScene& scene)
-      : source_(source), scene_(scene), materials_(source, scene) {}
+  std::string Unique(const std::string& name) {
+    std::string unique = name;
+    for (int n = 2; !names_.insert(unique).second; ++n) unique = name + " " + std::to_string(n);
+    return unique;
+  }
+
+ private:
+  std::unordered_set<std::string> names_;
+};
+
+constexpr const char* kVariants = "KHR_materials_variants";
+
+// One model's roots, objects and materials.
+class ModelBuilder {
+ public:
+  ModelBuilder(const ExportSource& source, GltfScene& scene, NodeNames& names)
+      : source_(source), scene_(scene), names_(names), materials_(source, scene) {}
 
   void AddMesh(int index, const CMesh& mesh, const CMeshFaces& faces) {
     const MeshMove& move = source_.MoveOf(index);
@@ -36,7 +54,7 @@ class SceneBuilder {
     const Vec3 shift = move.Trailer ? source_.TrailerShift : Vec3{0, 0, 0};
     const Vec3 pivot = (move.Transform ? move.Transform->Offset : Vec3{0, 0, 0}) + shift;
 
-    const std::string name = UniqueName(ExportedName(mesh.Name));
+    const std::string name = names_.Unique(ExportedName(mesh.Name));
     nlohmann::ordered_json out = {{"name", name}, {"primitives", nlohmann::ordered_json::array()}};
     MeshWelder welder(std::span(mesh.Vertices.Data(), static_cast<size_t>(mesh.Vertices.Count())));
     for (const CFaceRun& run : faces.Runs)
@@ -57,27 +75,16 @@ class SceneBuilder {
     root["children"].push_back(AddNode(std::move(node)));
   }
 
-  // The roots that got children, in the scene; the variants, when the
-  // model offers more than one paintjob.
-  void Finish() {
+  // The roots that got children, added to the scene's.
+  void FinishRoots(nlohmann::ordered_json& sceneRoots) {
     nlohmann::ordered_json& nodes = scene_.Json["nodes"];
-    nlohmann::ordered_json roots = nlohmann::ordered_json::array();
     for (const auto& [trailer, root] : roots_) {
       nodes[root.Index] = root.Node;
-      roots.push_back(root.Index);
+      sceneRoots.push_back(root.Index);
     }
-    scene_.Json["scenes"] = {{{"nodes", roots}}};
-    if (source_.Paintjobs.size() < 2) return;
-    nlohmann::ordered_json variants = nlohmann::ordered_json::array();
-    for (size_t k = 0; k < source_.Paintjobs.size(); ++k)
-      variants.push_back({{"name", "Colour " + std::to_string(k + 1)}});
-    scene_.Json["extensionsUsed"] = nlohmann::ordered_json::array({kVariants});
-    scene_.Json["extensions"] = {{kVariants, {{"variants", variants}}}};
   }
 
  private:
-  static constexpr const char* kVariants = "KHR_materials_variants";
-
   struct RootNode {
     int Index = 0;
     nlohmann::ordered_json Node;
@@ -112,7 +119,7 @@ class SceneBuilder {
     const auto found = roots_.find(trailer);
     if (found != roots_.end()) return found->second.Node;
     const std::string modelName = trailer ? source_.Name + "_trailer" : source_.Name;
-    RootNode root{AddNode({}), {{"name", UniqueName(ExportedName(modelName))}}};
+    RootNode root{AddNode({}), {{"name", names_.Unique(ExportedName(modelName))}}};
     if (trailer && source_.TrailerShift != Vec3{0, 0, 0})
       root.Node["translation"] = Vector(source_.TrailerShift);
     root.Node["children"] = nlohmann::ordered_json::array();
@@ -125,48 +132,65 @@ class SceneBuilder {
     return static_cast<int>(nodes.size() - 1);
   }
 
-  // Readers that key objects by name would rename a second one themselves.
-  std::string UniqueName(const std::string& name) {
-    std::string unique = name;
-    for (int n = 2; !names_.insert(unique).second; ++n) unique = name + " " + std::to_string(n);
-    return unique;
-  }
-
   const ExportSource& source_;
   GltfScene& scene_;
+  NodeNames& names_;
   GltfMaterials materials_;
-  std::map<bool, RootNode> roots_;  // the vehicle's before the trailer's
-  std::unordered_set<std::string> names_;
+  std::map<bool, RootNode> roots_;  // the model's before its trailer's
 };
+
+// One variant per paintjob of the model that offers the most, when that is
+// more than one; the others' primitives show their one look in every variant.
+void AddVariants(GltfScene& scene, size_t paintjobs) {
+  if (paintjobs < 2) return;
+  nlohmann::ordered_json variants = nlohmann::ordered_json::array();
+  for (size_t k = 0; k < paintjobs; ++k)
+    variants.push_back({{"name", "Colour " + std::to_string(k + 1)}});
+  scene.Json["extensionsUsed"] = nlohmann::ordered_json::array({kVariants});
+  scene.Json["extensions"] = {{kVariants, {{"variants", variants}}}};
+}
 
 }  // namespace
 
-GltfScene BuildGltfScene(const ExportSource& source, UserInteraction& ui) {
+GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserInteraction& ui) {
   GltfScene scene;
   scene.Json["asset"] = {{"version", "2.0"}, {"generator", "Karvelo"}};
   scene.Json["scene"] = 0;
   // Every part in place from the start: a reference into the object stays
   // valid only while no key is added.
   for (const char* part : kParts) scene.Json[part] = nlohmann::ordered_json::array();
-  SceneBuilder builder(source, scene);
+  NodeNames names;
+  nlohmann::ordered_json roots = nlohmann::ordered_json::array();
+  size_t paintjobs = 0;
   bool reported = false, any = false;
-  const C3DModel& model = source.Model;
-  for (int i = 0; i < model.Meshes.Count(); ++i) {
-    if (!IsMeshShown(&source.Exported, i)) continue;
-    const CMesh& mesh = model.Meshes.Unchecked(i);
-    const CMeshFaces faces = ArrangeFaces(mesh);
-    if (faces.OutsideIndex && !reported) {
-      reported = true;
-      ui.ShowMessage(mesh.Vertices.BoundsMessage(*faces.OutsideIndex));
+  for (const ExportSource* source : models) {
+    ModelBuilder builder(*source, scene, names);
+    const C3DModel& model = source->Model;
+    for (int i = 0; i < model.Meshes.Count(); ++i) {
+      if (!IsMeshShown(&source->Exported, i)) continue;
+      const CMesh& mesh = model.Meshes.Unchecked(i);
+      const CMeshFaces faces = ArrangeFaces(mesh);
+      if (faces.OutsideIndex && !reported) {
+        reported = true;
+        ui.ShowMessage(mesh.Vertices.BoundsMessage(*faces.OutsideIndex));
+      }
+      if (faces.Runs.empty()) continue;
+      builder.AddMesh(i, mesh, faces);
+      any = true;
     }
-    if (faces.Runs.empty()) continue;
-    builder.AddMesh(i, mesh, faces);
-    any = true;
+    builder.FinishRoots(roots);
+    paintjobs = std::max(paintjobs, source->Paintjobs.size());
   }
   if (!any) throw KarveloError(kNothingToExport);
-  builder.Finish();
+  scene.Json["scenes"] = {{{"nodes", roots}}};
+  AddVariants(scene, paintjobs);
   // glTF allows no empty lists.
   for (const char* part : kParts)
     if (scene.Json[part].empty()) scene.Json.erase(part);
   return scene;
+}
+
+GltfScene BuildGltfScene(const ExportSource& model, UserInteraction& ui) {
+  const ExportSource* const models[] = {&model};
+  return BuildGltfScene(models, ui);
 }

@@ -1,12 +1,13 @@
 #pragma once
-// A model as the view shows it, turned into a glTF scene in memory: a root
-// node per model (the vehicle, its trailer) whose children are its objects,
-// each at its pivot with its vertices around it, one welded primitive per
+// Models as the view shows them, turned into a glTF scene in memory: a
+// root node per model (the vehicle, its trailer, the background) whose
+// children are its objects, each at its pivot with its vertices around it, one welded primitive per
 // run of faces with one material, and every paintjob as a variant.
 
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,11 @@ struct GltfScene {
 
 inline constexpr const char* kNothingToExport = "Nothing to export";
 
-// The meshes the view shows with the source's checks. A mesh without a face
-// to draw gets no node. Faces with a corner outside their mesh are left out,
-// and the first such corner of the export is reported through `ui` once.
-// Raises KarveloError with kNothingToExport when no mesh gets a node, and
-// when a picture cannot be encoded.
-GltfScene BuildGltfScene(const ExportSource& source, UserInteraction& ui);
+// The meshes the view shows with each source's checks, the models' roots in
+// the order given. A mesh without a face to draw gets no node. Faces with a
+// corner outside their mesh are left out, and the first such corner of the
+// export is reported through `ui` once. Raises KarveloError with
+// kNothingToExport when no mesh gets a node, and when a picture cannot be
+// encoded.
+GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserInteraction& ui);
+GltfScene BuildGltfScene(const ExportSource& model, UserInteraction& ui);

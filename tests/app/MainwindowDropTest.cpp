@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <functional>
+#include <utility>
 
 #include "AppTests.h"
 #include "ViewTesting.h"
@@ -16,30 +18,57 @@
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
+namespace {
+
+// Runs `During` once when the load asks for the paintjob, as a person's
+// second drag would arrive while that question is open.
+class DragDuringQuestion : public ScriptedInteraction {
+ public:
+  std::function<void()> During;
+
+  int ChoosePaintjob(int current, int count) override {
+    if (During) std::exchange(During, nullptr)();
+    return ScriptedInteraction::ChoosePaintjob(current, count);
+  }
+};
+
+}  // namespace
+
 class MainwindowDropTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
 
-  // Sends the drag, entering without keys, and the drop with `keys` held;
-  // true when the window took both. The drop has ended before the load
-  // begins.
-  static bool Drop(TFrmMain& window, const QStringList& names, Qt::KeyboardModifiers keys,
-                   const QDir& dir) {
+  struct DropAnswer {
+    bool EnterAccepted = false;
+    bool DropAccepted = false;
+  };
+
+  // Sends the drag, entering without keys, and the drop with `keys` held.
+  static DropAnswer SendDrop(TFrmMain& window, const QStringList& names,
+                             Qt::KeyboardModifiers keys, const QDir& dir) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& name : names) urls.append(QUrl::fromLocalFile(dir.filePath(name)));
     data.setUrls(urls);
-    const int meshesBefore =
-        window.VehicleModel.Meshes.Count() + window.BackgroundModel.Meshes.Count();
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &enter);
     QDropEvent drop(QPointF(20, 20), Qt::MoveAction, &data, Qt::LeftButton, keys);
     QCoreApplication::sendEvent(&window, &drop);
+    return {enter.isAccepted(), drop.isAccepted()};
+  }
+
+  // SendDrop, then the events that follow; true when the window took both.
+  // The drop has ended before the load begins.
+  static bool Drop(TFrmMain& window, const QStringList& names, Qt::KeyboardModifiers keys,
+                   const QDir& dir) {
+    const int meshesBefore =
+        window.VehicleModel.Meshes.Count() + window.BackgroundModel.Meshes.Count();
+    const DropAnswer answer = SendDrop(window, names, keys, dir);
     const bool loadedDuringDrop =
         window.VehicleModel.Meshes.Count() + window.BackgroundModel.Meshes.Count() != meshesBefore;
     QCoreApplication::processEvents();
-    return enter.isAccepted() && drop.isAccepted() && !loadedDuringDrop;
+    return answer.EnterAccepted && answer.DropAccepted && !loadedDuringDrop;
   }
 
  private slots:
@@ -49,6 +78,7 @@ class MainwindowDropTest : public QObject {
     WriteQuadVehicle(dir.filePath("quad.ar"), {"BODY_H"}, {"body"}, 1, {});
     WriteQuadVehicle(dir.filePath("QUAD2.AR"), {"BODY_H", "DOOR_H"}, {"body"}, 1, {});
     WriteQuadVehicle(dir.filePath("quad.zip"), {"BODY_H"}, {"body"}, 1, {});
+    WriteQuadVehicle(dir.filePath("paints.ar"), {"BODY_H"}, {"red", "blue"}, 2, {});
     QVERIFY(dir.mkdir("folder.ar"));
   }
 
@@ -86,6 +116,34 @@ class MainwindowDropTest : public QObject {
     QCOMPARE(window.VehicleModel.Meshes.Count(), vehicleMeshes);
     QCOMPARE(window.BackgroundModel.Meshes.Count(), backgroundMeshes);
     QVERIFY(ui.Messages.empty());
+  }
+
+  // A drag that arrives while a drop's load asks its question is refused,
+  // so that its source's drag ends too; the first load then ends as it
+  // would have without it.
+  void aDragDuringTheQuestionsIsRefused() {
+    const QDir dir(dir_.path());
+    DragDuringQuestion ui;
+    ui.PaintjobChoice = 1;
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    DropAnswer second{true, true};
+    bool busy = false;
+    ui.During = [&] {
+      busy = window.Busy;
+      second = SendDrop(window, {"QUAD2.AR"}, Qt::NoModifier, dir);
+      QCoreApplication::processEvents();
+    };
+    QVERIFY(Drop(window, {"paints.ar"}, Qt::NoModifier, dir));
+    QTest::qWait(50);  // a load the second drop had started would run by now
+    QVERIFY(busy);
+    QVERIFY(!second.EnterAccepted);
+    QVERIFY(!second.DropAccepted);
+    QCOMPARE(ui.PaintjobRequests.size(), size_t(1));
+    QCOMPARE(window.VehicleModel.Meshes.Count(), 1);
+    QCOMPARE(window.State.ArchivePath, dir.filePath("paints.ar").toStdString());
+    QCOMPARE(window.State.PaintjobIndex, 1);
+    QVERIFY(!window.Busy);
   }
 };
 

@@ -1,10 +1,11 @@
-// The window's glTF export: what the view shows, the same file the
-// command-line tool writes after the same load, the save dialog, nothing to
+// The window's glTF export: what the view shows, the background too, the
+// same file the command-line tool writes after the same load, the save dialog, nothing to
 // export, the question before a .gltf's files are replaced, and write
 // errors. The question before one file is replaced is tested with the
 // screenshots'.
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -54,6 +55,24 @@ void UncheckAll(TFrmMain& window) {
   for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
 }
 
+std::vector<std::string> RootNames(const tinygltf::Model& gltf) {
+  std::vector<std::string> names;
+  for (const int root : gltf.scenes.at(0).nodes) names.push_back(gltf.nodes[static_cast<size_t>(root)].name);
+  return names;
+}
+
+// The read-back's checks report through GoogleTest; outside a GoogleTest
+// test their failures land in its ad hoc result.
+bool ReadBackFailed() { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(); }
+
+// The tool's export of the demo van with these options, to `file`.
+void ExportWithTheTool(const QString& file, const QStringList& options) {
+  QProcess cli;
+  cli.setProcessChannelMode(QProcess::MergedChannels);
+  cli.start(KARVELO_CLI, QStringList({"export", KARVELO_DEMO_VAN, "-o", file}) + options);
+  QVERIFY2(cli.waitForFinished(120000) && cli.exitCode() == 0, cli.readAll().constData());
+}
+
 std::vector<std::string> ObjectNames(const tinygltf::Model& gltf) {
   std::vector<std::string> names;
   for (const int node : ObjectNodes(gltf)) names.push_back(gltf.nodes[static_cast<size_t>(node)].name);
@@ -78,7 +97,7 @@ class MainwindowExportTest : public QObject {
  private slots:
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
-  // Only a loaded vehicle is there to export.
+  // Only a loaded vehicle or background is there to export.
   void entryAndDialog() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
@@ -87,6 +106,10 @@ class MainwindowExportTest : public QObject {
     OpenVan(window, ui);
     QVERIFY(entry->isEnabled());
     Find<QPushButton>(window, "btnClearModel")->click();
+    QVERIFY(!entry->isEnabled());
+    OpenThroughDialog(window, "miOpenBackground", KARVELO_DEMO_VAN);
+    QVERIFY(entry->isEnabled());
+    Find<QPushButton>(window, "btnClearBg")->click();
     QVERIFY(!entry->isEnabled());
     auto* dialog = Find<QFileDialog>(window, "sdGltf");
     QCOMPARE(dialog->nameFilters(), QStringList({"glTF binary (*.glb)", "glTF (*.gltf)"}));
@@ -108,10 +131,7 @@ class MainwindowExportTest : public QObject {
     // As loaded, the view shows what the tool exports with the same answers.
     SaveThroughMenu(window, "miExportGltf", dir_.filePath("start"));
     const QString tool = dir_.filePath("tool.glb");
-    QProcess cli;
-    cli.setProcessChannelMode(QProcess::MergedChannels);
-    cli.start(KARVELO_CLI, {"export", KARVELO_DEMO_VAN, "-o", tool, "--trailer", "--paintjob", "2"});
-    QVERIFY2(cli.waitForFinished(120000) && cli.exitCode() == 0, cli.readAll().constData());
+    ExportWithTheTool(tool, {"--trailer", "--paintjob", "2"});
     // Not QCOMPARE: a difference would print both files.
     QVERIFY2(FileBytes(dir_.filePath("start.glb")) == FileBytes(tool),
              "the window's file is not the tool's");
@@ -146,6 +166,53 @@ class MainwindowExportTest : public QObject {
     const tinygltf::Node& body = gltf.nodes.at(static_cast<size_t>(ObjectNodes(gltf).at(0)));
     const int material = gltf.meshes.at(static_cast<size_t>(body.mesh)).primitives.at(0).material;
     QCOMPARE(gltf.materials.at(static_cast<size_t>(material)).name, std::string("van_body_c"));
+  }
+
+  // The background is a root of its own where the view draws it, after the
+  // mouse moved and turned it; "Solid background" hides it from the export
+  // as from the view.
+  void exportsTheBackgroundWhereTheViewDrawsIt() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    OpenVan(window, ui);
+    OpenThroughDialog(window, "miOpenBackground", KARVELO_DEMO_VAN);
+    ui.Questions.clear();
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("scene.glb"));
+    const QString tool = dir_.filePath("scene_tool.glb");
+    ExportWithTheTool(tool, {"--background", KARVELO_DEMO_VAN});
+    QVERIFY2(FileBytes(dir_.filePath("scene.glb")) == FileBytes(tool),
+             "the window's file is not the tool's");
+
+    window.BackgroundModel.Translate(1.5f, -0.25f, 4);
+    for (CMesh& mesh : window.BackgroundModel.Meshes) mesh.Transformation.Angle += 35;
+    window.BackgroundSlot.ModelChanged();
+    const std::string moved = dir_.filePath("moved.glb").toStdString();
+    SaveThroughMenu(window, "miExportGltf", QString::fromStdString(moved));
+    QVERIFY(ui.Messages.empty());
+    const auto valid = ValidGltf(moved);
+    QVERIFY2(valid, valid.message());
+    tinygltf::Model gltf;
+    const auto read = ReadGltf(moved, gltf);
+    QVERIFY2(read, read.message());
+    QCOMPARE(RootNames(gltf), (std::vector<std::string>{"van", "van 2"}));
+    TMyZIP archive;
+    QVERIFY(archive.Open(KARVELO_DEMO_VAN));
+    const ExportSource vehicle(window.VehicleSlot, window.ObjectChecks(), archive,
+                               window.State.PaintjobIndex);
+    const ExportSource background(window.BackgroundSlot, {}, archive, 0);
+    const ExportSource* const models[] = {&vehicle, &background};
+    ExpectSceneOf(gltf, models);
+    QVERIFY2(!ReadBackFailed(), "the file is not what the view shows; see above");
+
+    Find<QCheckBox>(window, "cbSolid")->click();
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("solid.glb"));
+    tinygltf::Model solid;
+    QVERIFY(ReadGltf(dir_.filePath("solid.glb").toStdString(), solid));
+    QCOMPARE(RootNames(solid), std::vector<std::string>{"van"});
+    Find<QPushButton>(window, "btnClearModel")->click();
+    SaveThroughMenu(window, "miExportGltf", dir_.filePath("hidden.glb"));
+    QCOMPARE(ui.Messages, std::vector<std::string>{"Nothing to export"});
+    QVERIFY(!QFile::exists(dir_.filePath("hidden.glb")));
   }
 
   void nothingCheckedIsSaid() {

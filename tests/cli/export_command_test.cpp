@@ -4,14 +4,17 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "CliFixtures.h"
 #include "GltfClients.h"
+#include "VehicleFixtures.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
 #include "cli/VehicleLoad.h"
+#include "demo/ImageWriters.h"
 
 using Json = nlohmann::json;
 
@@ -82,6 +85,69 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportCase{"night_without_directory", {"--night"}},
                       ExportCase{"dashboard", {"--model", "van_dash"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+Json ReadJson(const std::string& path) {
+  std::ifstream file(path);
+  return Json::parse(file);
+}
+
+// The "name" of each element of the file's list.
+std::vector<std::string> Names(const Json& gltf, const char* list) {
+  std::vector<std::string> names;
+  for (const Json& element : gltf[list]) names.push_back(element["name"]);
+  return names;
+}
+
+std::vector<std::string> RootNames(const Json& gltf) {
+  std::vector<std::string> names;
+  for (const Json& root : gltf["scenes"][0]["nodes"])
+    names.push_back(gltf["nodes"][root.get<size_t>()]["name"]);
+  return names;
+}
+
+// Geometry names are Windows-1252 bytes: the file and info's JSON hold the
+// same text for them.
+TEST_F(ExportTest, Windows1252NamesAreTheSameTextInTheFileAndInInfo) {
+  const CImage picture{2, 2, std::vector<uint8_t>(16, 200)};
+  WriteZipFile(File("names.ar"),
+               {{"geometry/van.pkg", QuadPkg({"Sto\xDFstange_H", "T\xFCr_H"}, {"Lack_gr\xFCn"})},
+                {"texture/Lack_gr\xFCn.tga", WriteTga(picture)}});
+  ASSERT_EQ(RunExport(std::vector<std::string>{File("names.ar"), "-o", File("names.gltf")}),
+            kSuccess);
+  EXPECT_TRUE(ValidGltf(File("names.gltf")));
+  const Json gltf = ReadJson(File("names.gltf"));
+  const std::vector<std::string> objects{"Stoßstange_H", "Tür_H"};
+  EXPECT_EQ(Names(gltf, "meshes"), objects);
+  EXPECT_EQ(Names(gltf, "materials"), std::vector<std::string>{"Lack_grün"});
+  EXPECT_EQ(Names(gltf, "images"), std::vector<std::string>{"Lack_grün"});
+
+  std::ostringstream out;
+  ASSERT_EQ(RunInfo(std::vector<std::string>{"--json", File("names.ar")}, out), kSuccess);
+  const Json info = Json::parse(out.str());
+  std::vector<std::string> meshes;
+  for (const Json& mesh : info["meshes"]) meshes.push_back(mesh["name"]);
+  EXPECT_EQ(meshes, objects);
+  EXPECT_EQ(info["materials"][0]["name"], "Lack_grün");
+  EXPECT_EQ(info["materials"][0]["texture_name"], "Lack_grün");
+}
+
+// --background: the background model is a root of its own after the
+// vehicle's; one that cannot be loaded fails the export.
+TEST_F(ExportTest, ABackgroundIsARootOfItsOwn) {
+  const std::string van = WriteVan();
+  const std::string two = WriteTwoModels();
+  ASSERT_EQ(RunExport(std::vector<std::string>{van, "-o", File("scene.gltf"), "--background", two}),
+            kSuccess);
+  EXPECT_TRUE(ValidGltf(File("scene.gltf")));
+  const Json gltf = ReadJson(File("scene.gltf"));
+  EXPECT_EQ(RootNames(gltf), (std::vector<std::string>{"van", "alpha"}));
+  EXPECT_EQ(Names(gltf, "meshes").back(), "A_H");
+
+  EXPECT_THROW(RunExport(std::vector<std::string>{van, "-o", File("none.glb"), "--background",
+                                                  File("missing.ar")}),
+               LoadFailure);
+  EXPECT_FALSE(std::filesystem::exists(File("none.glb")));
+}
 
 // An archive without the model, or a file that cannot be written: nothing is written.
 TEST_F(ExportTest, FailuresWriteNothing) {

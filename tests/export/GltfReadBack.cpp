@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/NameText.h"
 #include "core/Text.h"
 #include "model/ViewRules.h"
 
@@ -196,7 +197,7 @@ void ExpectMaterial(const tinygltf::Model& gltf, int index, const ExportSource& 
   const CMaterial& model = source.Model.Materials[key];
   const ExportPaintjob& look = source.Paintjobs.at(paintjob);
   const std::string& textureName = look.TextureNames.at(static_cast<size_t>(key));
-  EXPECT_EQ(material.name, textureName.empty() ? model.Name : textureName);
+  EXPECT_EQ(material.name, PkgNameText(textureName.empty() ? model.Name : textureName));
   ASSERT_EQ(pbr.baseColorFactor.size(), 4u);
   for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(pbr.baseColorFactor[k], LinearOf(model.Colour1[k]), 1e-9);
   EXPECT_NEAR(pbr.baseColorFactor[3], std::clamp(model.Colour1[3], 0.0f, 1.0f), 1e-7);
@@ -216,7 +217,7 @@ void ExpectMaterial(const tinygltf::Model& gltf, int index, const ExportSource& 
 }
 
 // Each paintjob's material of the primitive, by its variant; the default
-// material when the file has no variants.
+// material when it has no mappings.
 std::vector<int> VariantMaterials(const tinygltf::Primitive& primitive, size_t paintjobs) {
   std::vector<int> byVariant(paintjobs, -1);
   const auto found = primitive.extensions.find(kVariants);
@@ -330,7 +331,7 @@ Vec3 WorldPoint(const tinygltf::Model& gltf, int node, const Vec3& point) {
   return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
 }
 
-void ExpectSceneOf(const tinygltf::Model& gltf, const ExportSource& source) {
+void ExpectSceneOf(const tinygltf::Model& gltf, std::span<const ExportSource* const> sources) {
   ASSERT_EQ(gltf.asset.version, "2.0");
   ASSERT_EQ(gltf.scenes.size(), 1u);
   std::set<std::string> names;
@@ -339,45 +340,63 @@ void ExpectSceneOf(const tinygltf::Model& gltf, const ExportSource& source) {
   for (const int root : gltf.scenes[0].nodes) {
     const tinygltf::Node& node = gltf.nodes.at(static_cast<size_t>(root));
     EXPECT_LT(node.mesh, 0) << node.name << ": a root is the model, not an object";
-    EXPECT_TRUE(node.name == source.Name || node.name == source.Name + "_trailer") << node.name;
+    const bool named = std::any_of(sources.begin(), sources.end(), [&](const ExportSource* source) {
+      const std::string model = PkgNameText(source->Name);
+      return node.name == model || node.name == model + "_trailer" ||
+             StartsWith(node.name, model + " ");
+    });
+    EXPECT_TRUE(named) << node.name;
   }
 
   const std::vector<int> objects = ObjectNodes(gltf);
-  const size_t paintjobs = source.Paintjobs.size();
-  if (paintjobs > 1) {
+  size_t variantCount = 0;
+  for (const ExportSource* source : sources)
+    variantCount = std::max(variantCount, source->Paintjobs.size());
+  if (variantCount > 1) {
     const tinygltf::Value& variants = gltf.extensions.at(kVariants).Get("variants");
-    ASSERT_EQ(variants.ArrayLen(), paintjobs);
-    for (size_t k = 0; k < paintjobs; ++k)
+    ASSERT_EQ(variants.ArrayLen(), variantCount);
+    for (size_t k = 0; k < variantCount; ++k)
       EXPECT_EQ(variants.Get(static_cast<int>(k)).Get("name").Get<std::string>(),
                 "Colour " + std::to_string(k + 1));
   }
-  std::map<int, std::pair<int, size_t>> checked;  // glTF material -> model material, paintjob
+  // glTF material -> source, model material
+  std::map<int, std::pair<const ExportSource*, int>> checked;
   size_t k = 0;
-  const C3DModel& model = source.Model;
-  for (int i = 0; i < model.Meshes.Count(); ++i) {
-    if (!IsExported(model, source.Exported, i)) continue;
-    const CMesh& mesh = model.Meshes.Unchecked(i);
-    ASSERT_LT(k, objects.size()) << "no node for " << mesh.Name;
-    const int nodeIndex = objects[k++];
-    const tinygltf::Node& node = gltf.nodes.at(static_cast<size_t>(nodeIndex));
-    EXPECT_TRUE(node.name == mesh.Name || StartsWith(node.name, mesh.Name + " ")) << node.name;
-    EXPECT_EQ(node.extras.Get("name").Get<std::string>(), mesh.Name);
-    const std::vector<int> materials = ExpectTriangles(gltf, nodeIndex, model, mesh);
-    const tinygltf::Mesh& meshOut = gltf.meshes.at(static_cast<size_t>(node.mesh));
-    ASSERT_EQ(materials.size(), meshOut.primitives.size());
-    for (size_t p = 0; p < materials.size(); ++p) {
-      const std::vector<int> byVariant = VariantMaterials(meshOut.primitives[p], paintjobs);
-      EXPECT_EQ(meshOut.primitives[p].material, byVariant.at(static_cast<size_t>(source.Chosen)))
-          << mesh.Name << ": the default is not the chosen paintjob's";
-      for (size_t paintjob = 0; paintjob < paintjobs; ++paintjob) {
-        const int index = byVariant[paintjob];
-        ASSERT_GE(index, 0) << mesh.Name << ": no material for variant " << paintjob;
-        const auto [known, added] = checked.emplace(index, std::pair(materials[p], paintjob));
-        EXPECT_EQ(known->second.first, materials[p]) << "one glTF material for two model materials";
-        if (added) ExpectMaterial(gltf, index, source, materials[p], paintjob);
+  for (const ExportSource* source : sources) {
+    const C3DModel& model = source->Model;
+    const size_t paintjobs = source->Paintjobs.size();
+    for (int i = 0; i < model.Meshes.Count(); ++i) {
+      if (!IsExported(model, source->Exported, i)) continue;
+      const CMesh& mesh = model.Meshes.Unchecked(i);
+      const std::string meshName = PkgNameText(mesh.Name);
+      ASSERT_LT(k, objects.size()) << "no node for " << meshName;
+      const int nodeIndex = objects[k++];
+      const tinygltf::Node& node = gltf.nodes.at(static_cast<size_t>(nodeIndex));
+      EXPECT_TRUE(node.name == meshName || StartsWith(node.name, meshName + " ")) << node.name;
+      EXPECT_EQ(node.extras.Get("name").Get<std::string>(), meshName);
+      const std::vector<int> materials = ExpectTriangles(gltf, nodeIndex, model, mesh);
+      const tinygltf::Mesh& meshOut = gltf.meshes.at(static_cast<size_t>(node.mesh));
+      ASSERT_EQ(materials.size(), meshOut.primitives.size());
+      for (size_t p = 0; p < materials.size(); ++p) {
+        const std::vector<int> byVariant = VariantMaterials(meshOut.primitives[p], paintjobs);
+        EXPECT_EQ(meshOut.primitives[p].material, byVariant.at(static_cast<size_t>(source->Chosen)))
+            << meshName << ": the default is not the chosen paintjob's";
+        for (size_t paintjob = 0; paintjob < paintjobs; ++paintjob) {
+          const int index = byVariant[paintjob];
+          ASSERT_GE(index, 0) << meshName << ": no material for variant " << paintjob;
+          const auto [known, added] = checked.emplace(index, std::pair(source, materials[p]));
+          EXPECT_TRUE(known->second == std::pair(source, materials[p]))
+              << "one glTF material for two model materials";
+          if (added) ExpectMaterial(gltf, index, *source, materials[p], paintjob);
+        }
       }
     }
   }
   EXPECT_EQ(k, objects.size()) << "nodes for meshes that are not exported";
   EXPECT_EQ(gltf.materials.size(), checked.size()) << "materials that no face uses";
+}
+
+void ExpectSceneOf(const tinygltf::Model& gltf, const ExportSource& source) {
+  const ExportSource* const sources[] = {&source};
+  ExpectSceneOf(gltf, sources);
 }

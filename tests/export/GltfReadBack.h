@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,7 @@ Vec3 WorldPoint(const tinygltf::Model& gltf, int node, const Vec3& point);
 // whose world positions are the view's, welded primitives with unit
 // normals and the faces' texture coordinates, the chosen paintjob's
 // materials by default and every paintjob's through its variant, with their
-// colours, alpha and pictures.
+// colours, alpha and pictures. Names are compared as text: the model's are
+// Windows-1252 bytes.
+void ExpectSceneOf(const tinygltf::Model& gltf, std::span<const ExportSource* const> sources);
 void ExpectSceneOf(const tinygltf::Model& gltf, const ExportSource& source);

@@ -15,6 +15,7 @@
 #include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
 #include "export/GltfExport.h"
+#include "model/ViewRules.h"
 
 namespace fs = std::filesystem;
 
@@ -55,14 +56,18 @@ CImage Picture(uint32_t w, uint32_t h, uint8_t alpha = 255) {
 class ModelExport : public ::testing::Test {
  protected:
   // Exports to NAME, has the validator and tinygltf read it, and compares.
-  tinygltf::Model Export(const std::string& name, const ExportSource& source) {
+  tinygltf::Model Export(const std::string& name, std::span<const ExportSource* const> models) {
     const std::string file = dir_.File(name);
-    ExportGltf(file, source, ui_);
+    ExportGltf(file, models, ui_);
     EXPECT_TRUE(ValidGltf(file));
     tinygltf::Model gltf;
     EXPECT_TRUE(ReadGltf(file, gltf));
-    ExpectSceneOf(gltf, source);
+    ExpectSceneOf(gltf, models);
     return gltf;
+  }
+  tinygltf::Model Export(const std::string& name, const ExportSource& source) {
+    const ExportSource* const models[] = {&source};
+    return Export(name, models);
   }
   tinygltf::Model Export(const std::string& name, const C3DModel& model,
                          const std::vector<uint8_t>& exported = {},
@@ -146,6 +151,91 @@ TEST_F(ModelExport, ObjectsSitAtThePivotTheLoadMovedThemTo) {
                                .primitives[0].attributes.at("POSITION"));
   EXPECT_EQ(local[0], 0);
   EXPECT_EQ(local[1], 0);
+}
+
+std::vector<std::string> RootNames(const tinygltf::Model& gltf) {
+  std::vector<std::string> names;
+  for (const int root : gltf.scenes.at(0).nodes) names.push_back(gltf.nodes[static_cast<size_t>(root)].name);
+  return names;
+}
+
+std::vector<std::string> ObjectNames(const tinygltf::Model& gltf) {
+  std::vector<std::string> names;
+  for (const int node : ObjectNodes(gltf)) names.push_back(gltf.nodes[static_cast<size_t>(node)].name);
+  return names;
+}
+
+// The background, moved and turned by the mouse after its load, is a root of
+// its own after the vehicle's, its objects where the view draws them; it has
+// one look, which every variant of the vehicle keeps.
+TEST_F(ModelExport, TheBackgroundIsARootOfItsOwnWhereTheViewDrawsIt) {
+  C3DModel vehicle;
+  AddMaterial(vehicle, "body");
+  AddMesh(vehicle, "BODY_H", 6);
+  const CImage red = Picture(2, 2), blue = Picture(3, 2);
+  ExportSource van(vehicle, {}, {}, "van");
+  van.Paintjobs = {{{"body_a"}, {{&red}}}, {{"body_b"}, {{&blue}}}};
+
+  C3DModel ground;
+  AddMaterial(ground, "asphalt", {0.4f, 0.4f, 0.4f, 1});
+  const Vec3 signOffset{2, 1, -1};
+  AddMesh(ground, "ROAD_H", 8);
+  CMesh& sign = AddMesh(ground, "BODY_H", 6);
+  for (CVertex& vertex : sign.Vertices) vertex.Position += signOffset;
+  // As the mouse does: the whole model moved, each mesh turned about Y.
+  ground.Translate(1.5f, -0.25f, 4);
+  for (CMesh& mesh : ground.Meshes) mesh.Transformation.Angle += 35;
+  const MaterialPictures asphalt{Picture(2, 2)};
+  ExportSource garage(ground, {}, asphalt, "garage");
+  CMTX signRecord;
+  signRecord.Offset = signOffset;
+  garage.Moves = {{}, {signRecord, false}};
+
+  const ExportSource* const models[] = {&van, &garage};
+  const tinygltf::Model gltf = Export("background.glb", models);
+  EXPECT_EQ(RootNames(gltf), (std::vector<std::string>{"van", "garage"}));
+  EXPECT_EQ(ObjectNames(gltf), (std::vector<std::string>{"BODY_H", "ROAD_H", "BODY_H 2"}));
+  const tinygltf::Node& signNode = gltf.nodes.at(static_cast<size_t>(ObjectNodes(gltf).at(2)));
+  const Vec3 pivot = PlacePoint(sign.Transformation, signOffset);
+  EXPECT_EQ(signNode.translation, std::vector<double>(pivot.begin(), pivot.end()))
+      << "the sign's pivot, moved and turned with the background";
+
+  garage.Name = "van";
+  const tinygltf::Model sameName = Export("same_name.glb", models);
+  EXPECT_EQ(RootNames(sameName), (std::vector<std::string>{"van", "van 2"}));
+}
+
+// Names inside geometry are Windows-1252 bytes; objects, models, materials
+// and pictures carry them as text.
+TEST_F(ModelExport, Windows1252NamesComeOutAsUtf8) {
+  const struct {
+    const char* object;
+    const char* shader;
+    const char* texture;  // none: the material takes the shader's name
+  } bytes[] = {
+      {"Sto\xDFstange_H", "Lack_gr\xFCn", ""},
+      {"T\xFCr_H", "Glas", "\x80uro_\x8A\x9F"},  // letters where Latin-1 has none
+  };
+  C3DModel model;
+  ExportPaintjob paintjob;
+  const CImage picture = Picture(2, 2);
+  for (const auto& names : bytes) {
+    AddMaterial(model, names.shader);
+    AddMesh(model, names.object, 4, model.Materials.Count() - 1);
+    paintjob.TextureNames.push_back(names.texture);
+    paintjob.Pictures.push_back({*names.texture ? &picture : nullptr});
+  }
+  ExportSource source(model, {}, {}, "Gr\xFC\xDF" "e");
+  source.Paintjobs = {paintjob};
+  const tinygltf::Model gltf = Export("names.glb", source);
+
+  EXPECT_EQ(RootNames(gltf), std::vector<std::string>{"Grüße"});
+  EXPECT_EQ(ObjectNames(gltf), (std::vector<std::string>{"Stoßstange_H", "Tür_H"}));
+  std::vector<std::string> materials, images;
+  for (const tinygltf::Material& material : gltf.materials) materials.push_back(material.name);
+  for (const tinygltf::Image& image : gltf.images) images.push_back(image.name);
+  EXPECT_EQ(materials, (std::vector<std::string>{"Lack_grün", "€uro_ŠŸ"}));
+  EXPECT_EQ(images, std::vector<std::string>{"€uro_ŠŸ"});
 }
 
 // Corners equal in position, normal and texture coordinate share a vertex;
