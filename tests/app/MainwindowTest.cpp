@@ -1,7 +1,9 @@
 // The main window before and without any load: its controls, the command
 // line, the object list and the view.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -157,6 +159,28 @@ class MainwindowTest : public QObject {
     QCOMPARE(dialog->defaultSuffix(), "ar");
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+  }
+
+  // A name typed quickly and taken with Enter can close the dialog while its
+  // completion list is open; the list is a window of its own and would stay.
+  void noCompletionListOutlivesTheOpenDialog() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* dialog = Find<QFileDialog>(window, "odModel");
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QList<QWidget*> lists;
+    WhenModalShown([&lists](QWidget& modal) {
+      for (QCompleter* completer : modal.findChildren<QCompleter*>()) {
+        completer->popup()->show();
+        lists << completer->popup();
+      }
+      static_cast<QDialog&>(modal).reject();
+    });
+    Find<QPushButton>(window, "btnOpen")->click();
+    QVERIFY(!lists.isEmpty());
+    for (QWidget* list : lists) QVERIFY(!list->isVisible());
   }
 
   void tabOrderFollowsTheColumn() {
