@@ -71,7 +71,10 @@ nlohmann::ordered_json GltfMaterials::Coloured(int material, const std::string& 
                     {"textureName", ExportedName(textureName)},
                     {"colour1", source.Colour1},
                     {"colour2", source.Colour2},
-                    {"colour3", source.Colour3}};
+                    {"colour3", source.Colour3},
+                    {"colour4", source.ShaderColour4},
+                    {"value", source.ShaderValue}};
+  if (source.ByteShader) made["extras"]["byteColours"] = true;
   return made;
 }
 
