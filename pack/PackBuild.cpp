@@ -53,16 +53,16 @@ std::unique_ptr<CPKGShader> Shader(const PackScene& scene, int material, bool by
 }
 
 std::unique_ptr<CPKGFileData_Shaders> Shaders(const PackScene& scene,
-                                              const std::vector<std::vector<int>>& slots) {
+                                              const std::vector<std::vector<int>>& slots, int sets) {
   auto block = std::make_unique<CPKGFileData_Shaders>();
   bool byteShaders = !slots.empty();
   for (const std::vector<int>& slot : slots)
     for (const int material : slot)
       byteShaders = byteShaders && material >= 0 && scene.Materials[static_cast<size_t>(material)].Values.ByteShader;
   block->ShaderKind = byteShaders ? kByteShader : kFloatShader;
-  block->ShaderSetCount = scene.Paintjobs | (byteShaders ? 0x80 : 0);
+  block->ShaderSetCount = sets | (byteShaders ? 0x80 : 0);
   block->ShadersPerSet = static_cast<int32_t>(slots.size());
-  for (int paintjob = 0; paintjob < scene.Paintjobs; ++paintjob)
+  for (int paintjob = 0; paintjob < sets; ++paintjob)
     for (const std::vector<int>& slot : slots)
       block->Shaders.Add(Shader(scene, slot[static_cast<size_t>(paintjob)], byteShaders));
   return block;
@@ -114,7 +114,12 @@ std::string MtxEntryName(const std::string& modelName, const std::string& blockN
 CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes) {
   const std::vector<std::vector<int>> slots = ShaderSlots(model);
   CPKG pkg;
-  AddBlock(pkg, "shaders", Shaders(scene, slots));
+  // Paintjobs are the vehicle's: a trailer whose materials stay the same in
+  // every one has a single shader set.
+  bool same = &model != &scene.Models.front();
+  for (const std::vector<int>& slot : slots)
+    same = same && std::all_of(slot.begin(), slot.end(), [&](int m) { return m == slot[0]; });
+  AddBlock(pkg, "shaders", Shaders(scene, slots, same ? 1 : scene.Paintjobs));
   for (const PackObject& object : model.Objects) {
     const std::string name = BlockName(object.Name);
     if (name != object.Name)

@@ -1,0 +1,161 @@
+// pack as a program: an export of a vehicle packed back loads, reports and
+// draws as the vehicle did; glTF files it cannot pack are refused with the
+// element named and nothing written.
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+
+#include "CliRun.h"
+#include "VehicleFixtures.h"
+#include "textures/PngWriter.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class PackTest : public CliTest {
+ protected:
+  Json Info(const std::string& archive) {
+    const CliResult result = RunCli({"info", "--json", "--trailer", archive});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    return Json::parse(result.Out);
+  }
+
+  void WriteText(const std::string& name, const std::string& text) {
+    std::ofstream(File(name), std::ios::binary) << text;
+  }
+};
+
+// Numbers within float rounding; what a repack may change by design is
+// left out: welded vertex counts, picture entries (TGA in place of TEX) and
+// the models it did not pack (the dashboard).
+void ExpectSameInfo(const Json& a, const Json& b, const std::string& where) {
+  if (a.is_number() && b.is_number()) {
+    EXPECT_NEAR(a.get<double>(), b.get<double>(), 1e-6) << where;
+  } else if (a.is_object() && b.is_object()) {
+    for (const auto& [key, value] : a.items()) {
+      if (key == "vertices" || key == "texture_entry" || key == "models") continue;
+      ASSERT_TRUE(b.contains(key)) << where << "/" << key;
+      ExpectSameInfo(value, b[key], where + "/" + key);
+    }
+  } else if (a.is_array() && b.is_array()) {
+    ASSERT_EQ(a.size(), b.size()) << where;
+    for (size_t i = 0; i < a.size(); ++i) ExpectSameInfo(a[i], b[i], where + "/" + std::to_string(i));
+  } else {
+    EXPECT_EQ(a, b) << where;
+  }
+}
+
+TEST_F(PackTest, AnExportPackedWithoutBaseLoadsAndDrawsAsTheVehicle) {
+  const std::string van = WriteVan();
+  for (const char* format : {"glb", "gltf"}) {
+    SCOPED_TRACE(format);
+    const std::string exported = File(std::string("van.") + format), packed = File(std::string("packed_") + format + ".ar");
+    ASSERT_EQ(RunCli({"export", van, "--all", "--trailer", "-o", exported}).Status, 0);
+    const CliResult result = RunCli({"pack", exported, "-o", packed});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    ExpectSameInfo(Info(van), Info(packed), "");
+    for (const char* paintjob : {"1", "2", "3"}) {
+      ASSERT_EQ(RunCli({"render", van, "--trailer", "--paintjob", paintjob, "--size", "96x96", "-o", File("a.png")}).Status, 0);
+      ASSERT_EQ(RunCli({"render", packed, "--trailer", "--paintjob", paintjob, "--size", "96x96", "-o", File("b.png")}).Status, 0);
+      EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels)
+          << "paintjob " << paintjob;
+    }
+  }
+}
+
+// A cube written by hand: one node, no extras, a PNG beside the file.
+TEST_F(PackTest, AHandWrittenCubeWithAPicturePacks) {
+  CImage red{2, 2, std::vector<uint8_t>(16, 0)};
+  for (size_t i = 0; i < 4; ++i) red.Pixels[i * 4] = red.Pixels[i * 4 + 3] = 255;
+  std::vector<uint8_t> png;
+  ASSERT_FALSE(EncodePng(ViewOf(red), true, png));
+  WriteBytesFile(File("paint.png"), png);
+  // Eight corners, twelve triangles, as 32-bit floats and 16-bit indices.
+  std::vector<uint8_t> buffer;
+  const auto put = [&](const auto& value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    buffer.insert(buffer.end(), bytes, bytes + sizeof value);
+  };
+  for (int i = 0; i < 8; ++i)
+    for (int axis = 0; axis < 3; ++axis) put(static_cast<float>((i >> axis) & 1));
+  const uint16_t faces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                              2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  for (const uint16_t index : faces) put(index);
+  WriteBytesFile(File("cube.bin"), buffer);
+  WriteText("cube.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Cube", "mesh": 0, "translation": [0, 1, 0]}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
+    "materials": [{"name": "paint", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+    "textures": [{"source": 0}], "images": [{"uri": "paint.png"}],
+    "buffers": [{"uri": "cube.bin", "byteLength": 168}],
+    "bufferViews": [{"buffer": 0, "byteLength": 96}, {"buffer": 0, "byteOffset": 96, "byteLength": 72}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 8, "type": "VEC3",
+                   "min": [0, 0, 0], "max": [1, 1, 1]},
+                  {"bufferView": 1, "componentType": 5123, "count": 36, "type": "SCALAR"}]})");
+  const CliResult result = RunCli({"pack", File("cube.gltf"), "--model", "box", "-o", File("box.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Err.find("Cube_H"), std::string::npos) << result.Err;
+  const Json info = Info(File("box.ar"));
+  ASSERT_EQ(info["meshes"].size(), 1u);
+  EXPECT_EQ(info["meshes"][0]["name"], "Cube_H");
+  EXPECT_EQ(info["meshes"][0]["faces"], 12);
+  EXPECT_EQ(info["meshes"][0]["bounds"], Json::parse("[[0, 1, 0], [1, 2, 1]]"));
+  EXPECT_EQ(info["materials"][0]["texture_entry"], "texture/paint.tga");
+}
+
+struct BadGltf {
+  std::string Name;
+  std::string Json;  // a .gltf with its buffer inline; "BUFFER" stands for a quad's
+  std::string Reason;
+  friend void PrintTo(const BadGltf& bad, std::ostream* out) { *out << bad.Name; }
+};
+
+// A triangle's three positions and indices 0, 1, 2, as a data URI.
+constexpr const char* kTriangle =
+    "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=";
+
+std::string Gltf(const std::string& node, const std::string& primitive, const std::string& more = "") {
+  return std::string(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [)") + node +
+         R"(], "meshes": [{"primitives": [)" + primitive + R"(]}], "buffers": [{"uri": ")" + kTriangle +
+         R"(", "byteLength": 44}], "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+                  {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}])" + more + "}";
+}
+
+std::string Variants(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list += std::string(i ? "," : "") + "{\"name\": \"v" + std::to_string(i) + "\"}";
+  return R"(, "extensionsUsed": ["KHR_materials_variants"], "extensions": {"KHR_materials_variants": {"variants": [)" +
+         list + "]}}";
+}
+
+const std::string kNode = R"({"name": "A_H", "mesh": 0})";
+const std::string kTriangles = R"({"attributes": {"POSITION": 0}, "indices": 1})";
+
+class PackRefusalTest : public PackTest, public ::testing::WithParamInterface<BadGltf> {};
+
+TEST_P(PackRefusalTest, ExitsWithTheElementNamedAndWritesNothing) {
+  WriteText("bad.gltf", GetParam().Json);
+  const CliResult result = RunCli({"pack", File("bad.gltf"), "-o", File("out.ar")});
+  EXPECT_EQ(result.Status, 1) << result.Err;
+  EXPECT_NE(result.Err.find(GetParam().Reason), std::string::npos) << result.Err;
+  EXPECT_FALSE(std::filesystem::exists(File("out.ar")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackRefusalTest,
+    ::testing::Values(
+        BadGltf{"points", Gltf(kNode, R"({"attributes": {"POSITION": 0}, "indices": 1, "mode": 0})"),
+                "primitive 0: mode 0 is not triangles"},
+        BadGltf{"no_position", Gltf(kNode, R"({"attributes": {"NORMAL": 0}, "indices": 1})"), "primitive 0: no POSITION"},
+        BadGltf{"gif_image", Gltf(kNode, kTriangles, R"(, "images": [{"name": "old", "uri": "data:image/png;base64,R0lGODlhAQABAAAAACw="}])"),
+                "image 0 \"old\": neither PNG nor JPEG"},
+        BadGltf{"name_outside_windows_1252", Gltf(R"({"name": "Ω_H", "mesh": 0})", kTriangles), "object \"Ω_H\""},
+        BadGltf{"too_many_paintjobs", Gltf(kNode, kTriangles, Variants(128)), "at most 127 paintjobs"},
+        BadGltf{"missing_side_file", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "gone.bin", "byteLength": 4}]})",
+                "gone.bin"}),
+    [](const auto& info) { return info.param.Name; });
+
+}  // namespace
