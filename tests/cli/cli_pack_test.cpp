@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 
 #include "CliRun.h"
 #include "VehicleFixtures.h"
@@ -62,6 +65,73 @@ TEST_F(PackTest, AnExportPackedWithoutBaseLoadsAndDrawsAsTheVehicle) {
       EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels)
           << "paintjob " << paintjob;
     }
+  }
+}
+
+// The archive's entries, uncompressed, by name.
+std::map<std::string, std::vector<uint8_t>> Entries(const std::string& archive) {
+  const ShellResult listed = RunShell("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                      "print('\\n'.join(z.read(i).hex() + ' ' + i for i in z.namelist()))\" " +
+                                      ShellQuoted(archive));
+  EXPECT_EQ(listed.Status, 0) << listed.Err;
+  std::map<std::string, std::vector<uint8_t>> entries;
+  std::istringstream lines(listed.Out);
+  for (std::string hex, name; lines >> hex >> name;) {
+    std::vector<uint8_t>& bytes = entries[name];
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return entries;
+}
+
+// The entries whose bytes differ, or that only one archive has.
+std::vector<std::string> ChangedEntries(const std::string& a, const std::string& b) {
+  auto left = Entries(a), right = Entries(b);
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : left)
+    if (!right.count(name) || right[name] != bytes) changed.push_back(name);
+  for (const auto& [name, bytes] : right)
+    if (!left.count(name)) changed.push_back(name);
+  return changed;
+}
+
+// Onto the original: nothing edited changes no entry; one edit changes its entry alone.
+TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
+  const std::string van = WriteVan();
+  ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+  struct Edit {
+    std::string Name;
+    std::function<void(Json&)> Apply;
+    std::vector<std::string> Changed;
+  };
+  const std::vector<Edit> edits = {
+      {"none", [](Json&) {}, {}},
+      {"wheel moved",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "WHL0_H") node["translation"][1] = node["translation"][1].get<double>() + 0.5;
+       },
+       {"geometry/van_WHL0.mtx"}},
+      {"glass repainted",
+       [&](Json& gltf) {
+         for (Json& image : gltf["images"])
+           if (image["extras"]["entry"] == "texture/van_glass.tga") {
+             CImage blue{1, 1, {0, 0, 255, 255}};
+             std::vector<uint8_t> png;
+             EncodePng(ViewOf(blue), false, png);
+             WriteBytesFile(File(image["uri"].get<std::string>()), png);
+           }
+       },
+       {"texture/van_glass.tga"}},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+    Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+    edit.Apply(gltf);
+    std::ofstream(File("van.gltf")) << gltf.dump();
+    const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(ChangedEntries(van, File("edited.ar")), edit.Changed);
   }
 }
 
