@@ -38,12 +38,14 @@ void AddVertex(CPKGStrip& strip, const CVertex& source) {
 
 }  // namespace
 
+void FillBlockFields(CPKGFile& file) {
+  if (!file.Data) return;
+  if (file.Data->Kind == kPkgGeometry) FillTotals(static_cast<CPKGFileData_HKLVL&>(*file.Data));
+  file.Size = static_cast<uint32_t>(WrittenBytes(*file.Data).size());
+}
+
 std::vector<uint8_t> PkgFileBytes(CPKG& pkg) {
-  for (CPKGFile& file : pkg.Files) {
-    if (!file.Data) continue;
-    if (file.Data->Kind == kPkgGeometry) FillTotals(static_cast<CPKGFileData_HKLVL&>(*file.Data));
-    file.Size = static_cast<uint32_t>(WrittenBytes(*file.Data).size());
-  }
+  for (CPKGFile& file : pkg.Files) FillBlockFields(file);
   return WrittenBytes(pkg);
 }
 

@@ -13,8 +13,11 @@
 // The most vertices one strip can address with its 16-bit indices.
 inline constexpr size_t kMostStripVertices = 65535;
 
-// Every geometry block's totals and every block's Size set from its content,
-// then the file's bytes.
+// A block's Size and, for geometry, its vertex and index totals, set from
+// its content.
+void FillBlockFields(CPKGFile& file);
+
+// Every block's fields filled, then the file's bytes.
 std::vector<uint8_t> PkgFileBytes(CPKG& pkg);
 
 std::vector<uint8_t> MtxFileBytes(const CMTX& mtx);

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "core/ScriptedInteraction.h"
 #include "core/Text.h"
 #include "export/GltfExport.h"
+#include "archive/Zipviewer.h"
 #include "load/LoadedSlot.h"
 #include "model/PkgWriter.h"
 #include "pack/GltfInput.h"
@@ -129,11 +131,90 @@ PackEntry ReplacedPicture(const PackImage& image) {
   return {"texture/" + stem + ".tga", WriteTga32(*picture)};
 }
 
+// The base's shader each primitive is drawn with: the one whose name in
+// every set is the primitive's material's texture name in that paintjob.
+std::optional<std::vector<int32_t>> BaseShaders(const PackScene& scene, const PackModel& model,
+                                                const CPKGFileData_Shaders& shaders) {
+  const int32_t perSet = shaders.ShadersPerSet;
+  const int32_t sets = std::min(shaders.SetCount(), perSet > 0 ? shaders.Shaders.Count() / perSet : 0);
+  std::vector<int32_t> found;
+  for (const PackObject& object : model.Objects)
+    for (const PackPrimitive& primitive : object.Primitives) {
+      int32_t match = -1;
+      for (int32_t s = 0; s < perSet && match < 0; ++s) {
+        bool same = sets > 0;
+        for (int32_t k = 0; k < sets && same; ++k) {
+          const int material = primitive.Materials[std::min(static_cast<size_t>(k), primitive.Materials.size() - 1)];
+          same = shaders.Shaders.Unchecked(k * perSet + s).Name.Text() == ShaderName(scene, material);
+        }
+        if (same) match = s;
+      }
+      if (match < 0) return std::nullopt;
+      found.push_back(match);
+    }
+  return found;
+}
+
+CPKGFile* FindBlock(CPKG& pkg, const std::string& name, std::set<const CPKGFile*>& taken) {
+  for (CPKGFile& file : pkg.Files)
+    if (file.Data && file.Data->Kind == kPkgGeometry && file.Name.Text() == name && taken.insert(&file).second)
+      return &file;
+  return nullptr;
+}
+
+struct ObjectChange {
+  const PackObject* Object = nullptr;
+  bool Geometry = false;  // its vertices, faces or materials differ from the base's
+  bool Place = false;     // its offset or third vector does
+};
+
+// The base's geometry file with the changed objects' blocks in place of
+// theirs and new objects after them, every other block as it was; nothing
+// when the base's shaders do not cover the materials, which then needs a
+// new file.
+std::optional<std::vector<uint8_t>> PkgOntoBase(const PackScene& scene, const PackModel& model,
+                                                const std::vector<ObjectChange>& changes,
+                                                const TMyZIP& archive) {
+  const StreamPtr stream = ExtractPkgEntry(archive, "geometry/" + model.Name + ".pkg");
+  if (!stream || stream->Size() == 0) return std::nullopt;
+  CPKG pkg;
+  pkg.Read(*stream);
+  const CPKGFileData_Shaders* shaders = nullptr;
+  for (const CPKGFile& file : pkg.Files)
+    if (!shaders && file.Data && file.Data->Kind == kPkgShaders)
+      shaders = static_cast<const CPKGFileData_Shaders*>(file.Data.get());
+  if (!shaders) return std::nullopt;
+  const std::optional<std::vector<int32_t>> indices = BaseShaders(scene, model, *shaders);
+  if (!indices) return std::nullopt;
+  size_t next = 0;
+  std::set<const CPKGFile*> taken;
+  for (const ObjectChange& change : changes) {
+    const std::string name = BlockName(change.Object->Name);
+    CPKGFile* block = FindBlock(pkg, name, taken);
+    const size_t first = next;
+    next += change.Object->Primitives.size();
+    if (block && !change.Geometry) continue;
+    if (!block) {
+      block = &pkg.Files.Emplace();
+      block->Name = CString(name);
+      taken.insert(block);
+    }
+    size_t at = first;
+    block->Data = BuildGeometry(*change.Object, [&](const PackPrimitive&) { return (*indices)[at++]; });
+    FillBlockFields(*block);
+  }
+  CMemoryStream out;
+  pkg.Write(out);
+  return out.TakeBytes();
+}
+
 }  // namespace
 
 PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
   const PackScene base = ExportedBase(basePath);
-  const PackedFiles fresh = BuildArchiveFiles(scene);
+  TMyZIP archive;
+  archive.Open(basePath);
+  PackedFiles fresh = BuildArchiveFiles(scene);
   std::map<std::string, const PackEntry*> freshEntries;
   for (const PackEntry& entry : fresh.Entries) freshEntries.emplace(AsciiLower(entry.Name), &entry);
   PackedFiles out;
@@ -143,36 +224,45 @@ PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
   };
   for (const PackModel& model : scene.Models) {
     ObjectFinder finder(FindModel(base, model.Name));
+    std::vector<ObjectChange> changes;
     bool geometryChanged = false;
     for (const PackObject& object : model.Objects) {
       const PackObject* original = finder.Take(object.Name);
-      const bool sameGeometry = original && SameGeometry(scene, object, base, *original);
-      geometryChanged = geometryChanged || !sameGeometry;
-      if (!sameGeometry || !SamePlace(object, *original)) {
-        const std::string entry = MtxEntryName(model.Name, BlockName(object.Name));
-        if (!entry.empty()) take(entry);
-      }
+      ObjectChange& change = changes.emplace_back();
+      change.Object = &object;
+      change.Geometry = !original || !SameGeometry(scene, object, base, *original);
+      change.Place = change.Geometry || !SamePlace(object, *original);
+      geometryChanged = geometryChanged || change.Geometry;
+      const std::string entry = MtxEntryName(model.Name, BlockName(object.Name));
+      if (change.Place && !entry.empty()) take(entry);
     }
-    // Objects the file left out stay as the base has them only while the
-    // geometry file is the base's.
-    if (geometryChanged) take("geometry/" + model.Name + ".pkg");
+    if (!geometryChanged) continue;
+    const std::string entry = "geometry/" + model.Name + ".pkg";
+    if (std::optional<std::vector<uint8_t>> bytes = PkgOntoBase(scene, model, changes, archive)) {
+      out.Entries.push_back({entry, std::move(*bytes)});
+    } else {
+      out.Notes.push_back("model \"" + model.Name +
+                          "\": its materials are not the base's, so its geometry file is written anew");
+      take(entry);
+    }
   }
   std::map<std::string, const PackImage*> baseImages;
   for (const PackImage& image : base.Images)
     if (!image.Entry.empty()) baseImages.emplace(AsciiLower(image.Entry), &image);
   for (const PackImage& image : scene.Images) {
     const auto found = image.Entry.empty() ? baseImages.end() : baseImages.find(AsciiLower(image.Entry));
-    if (found == baseImages.end()) continue;
-    if (found->second->Bytes != image.Bytes) out.Entries.push_back(ReplacedPicture(image));
+    if (found != baseImages.end() && found->second->Bytes != image.Bytes)
+      out.Entries.push_back(ReplacedPicture(image));
   }
-  // Pictures of materials new to the base.
-  for (const PackEntry& entry : fresh.Entries)
-    if (!AsciiLower(entry.Name).starts_with("geometry/") && !baseImages.count(AsciiLower(entry.Name))) {
-      bool inBase = false;
-      for (const PackMaterial& material : base.Materials)
-        inBase = inBase || AsciiLower(material.TextureName) == AsciiLower(entry.Name.substr(entry.Name.find('/') + 1, entry.Name.rfind('.') - entry.Name.find('/') - 1));
-      if (!inBase) out.Entries.push_back(entry);
+  // Pictures of textures the base's materials do not name.
+  std::set<std::string> baseTextures;
+  for (const PackMaterial& material : base.Materials) baseTextures.insert(AsciiLower(material.TextureName));
+  for (const PackMaterial& material : scene.Materials)
+    if (!baseTextures.count(AsciiLower(material.TextureName))) {
+      take("texture/" + material.TextureName + ".tga");
+      take("jpg/" + material.TextureName + ".jpg");
     }
-  out.Notes = fresh.Notes;
+  out.Notes.insert(out.Notes.begin(), fresh.Notes.begin(), fresh.Notes.end());
   return out;
 }
+

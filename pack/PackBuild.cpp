@@ -68,22 +68,6 @@ std::unique_ptr<CPKGFileData_Shaders> Shaders(const PackScene& scene,
   return block;
 }
 
-std::unique_ptr<CPKGFileData_HKLVL> Geometry(const PackObject& object,
-                                             const std::vector<std::vector<int>>& slots) {
-  auto geometry = std::make_unique<CPKGFileData_HKLVL>();
-  bool normals = false, texCoords = false;
-  for (const PackPrimitive& primitive : object.Primitives) {
-    normals = normals || primitive.HasNormals;
-    texCoords = texCoords || primitive.HasTexCoords;
-  }
-  geometry->VertexFormat = kVertexPosition | (normals ? kVertexNormal : 0) | (texCoords ? kVertexTexCoord : 0);
-  for (const PackPrimitive& primitive : object.Primitives) {
-    const auto slot = std::find(slots.begin(), slots.end(), primitive.Materials) - slots.begin();
-    AddTriangleSection(*geometry, static_cast<int32_t>(slot), primitive.Vertices, primitive.Corners);
-  }
-  return geometry;
-}
-
 void AddBlock(CPKG& pkg, const std::string& name, std::unique_ptr<CPKGFileData> data) {
   CPKGFile& file = pkg.Files.Emplace();
   file.Name = CString(name);
@@ -99,6 +83,24 @@ PackEntry PictureEntry(const PackImage& image, const std::string& textureName) {
 }
 
 }  // namespace
+
+std::string ShaderName(const PackScene& scene, int material) {
+  return material >= 0 ? scene.Materials[static_cast<size_t>(material)].TextureName : kNoMaterialShader;
+}
+
+std::unique_ptr<CPKGFileData_HKLVL> BuildGeometry(
+    const PackObject& object, const std::function<int32_t(const PackPrimitive&)>& shaderIndex) {
+  auto geometry = std::make_unique<CPKGFileData_HKLVL>();
+  bool normals = false, texCoords = false;
+  for (const PackPrimitive& primitive : object.Primitives) {
+    normals = normals || primitive.HasNormals;
+    texCoords = texCoords || primitive.HasTexCoords;
+  }
+  geometry->VertexFormat = kVertexPosition | (normals ? kVertexNormal : 0) | (texCoords ? kVertexTexCoord : 0);
+  for (const PackPrimitive& primitive : object.Primitives)
+    AddTriangleSection(*geometry, shaderIndex(primitive), primitive.Vertices, primitive.Corners);
+  return geometry;
+}
 
 std::string BlockName(const std::string& objectName) {
   return objectName.find('H') == std::string::npos ? objectName + "_H" : objectName;
@@ -126,7 +128,10 @@ CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<s
       notes.push_back("object \"" + object.Name + "\" is stored as \"" + name + "\", a name the viewer loads");
     if (object.Baked)
       notes.push_back("object \"" + object.Name + "\": its rotation or scale is baked into its vertices");
-    AddBlock(pkg, name, Geometry(object, slots));
+    AddBlock(pkg, name, BuildGeometry(object, [&](const PackPrimitive& primitive) {
+               return static_cast<int32_t>(std::find(slots.begin(), slots.end(), primitive.Materials) -
+                                           slots.begin());
+             }));
   }
   return pkg;
 }

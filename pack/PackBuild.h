@@ -5,6 +5,8 @@
 // for JPEG pictures, "jpg/TEXTURE.jpg" with their own bytes.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,15 @@ PackedFiles BuildArchiveFiles(const PackScene& scene);
 // The shaders and geometry of one model as a PKG3 file; `notes` gets what
 // changed on the way.
 CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes);
+
+// The geometry block of an object: one section per primitive, drawn with
+// the shader `shaderIndex` gives it; normals and texture coordinates stored
+// when a primitive has them.
+std::unique_ptr<CPKGFileData_HKLVL> BuildGeometry(
+    const PackObject& object, const std::function<int32_t(const PackPrimitive&)>& shaderIndex);
+
+// The name of the shader a paintjob's material (-1: none) stands for.
+std::string ShaderName(const PackScene& scene, int material);
 
 // The object's transform: its bounds in its own space, the third vector it
 // came with (zero otherwise) and its offset.

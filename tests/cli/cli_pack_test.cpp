@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "CliRun.h"
 #include "VehicleFixtures.h"
+#include "model/Pkgfile.h"
 #include "textures/PngWriter.h"
 
 namespace {
@@ -94,6 +96,28 @@ std::vector<std::string> ChangedEntries(const std::string& a, const std::string&
   return changed;
 }
 
+// The blocks of a geometry entry whose bytes differ between the archives.
+std::vector<std::string> ChangedBlocks(const std::string& a, const std::string& b, const std::string& entry) {
+  const auto blocks = [&](const std::string& archive) {
+    CMemoryStream stream(Entries(archive)[entry]);
+    CPKG pkg;
+    pkg.Read(stream);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    for (const CPKGFile& file : pkg.Files) {
+      CMemoryStream bytes;
+      file.Write(bytes);
+      out.emplace_back(file.Name.Text(), bytes.TakeBytes());
+    }
+    return out;
+  };
+  const auto left = blocks(a), right = blocks(b);
+  EXPECT_EQ(left.size(), right.size());
+  std::vector<std::string> changed;
+  for (size_t i = 0; i < std::min(left.size(), right.size()); ++i)
+    if (left[i] != right[i]) changed.push_back(left[i].first);
+  return changed;
+}
+
 // Onto the original: nothing edited changes no entry; one edit changes its entry alone.
 TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
   const std::string van = WriteVan();
@@ -122,6 +146,23 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
            }
        },
        {"texture/van_glass.tga"}},
+      {"body reshaped",
+       [&](Json& gltf) {
+         for (const Json& node : gltf["nodes"])
+           if (node["name"] == "BODY_H") {
+             const Json& accessor = gltf["accessors"][gltf["meshes"][node["mesh"].get<int>()]["primitives"][0]["attributes"]["POSITION"].get<int>()];
+             const Json& view = gltf["bufferViews"][accessor["bufferView"].get<int>()];
+             std::vector<uint8_t> buffer = ReadBytesFile(File("van.bin"));
+             float x;
+             const size_t at = view.value("byteOffset", 0) + accessor.value("byteOffset", 0);
+             std::memcpy(&x, &buffer[at], 4);
+             x += 0.25f;
+             std::memcpy(&buffer[at], &x, 4);
+             WriteBytesFile(File("van.bin"), buffer);
+           }
+       },
+       // Its transform's bounds follow the vertices.
+       {"geometry/van.pkg", "geometry/van_BODY.mtx"}},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.Name);
@@ -132,6 +173,9 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(ChangedEntries(van, File("edited.ar")), edit.Changed);
+    if (edit.Name == "body reshaped") {
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"BODY_H"});
+    }
   }
 }
 
