@@ -10,6 +10,7 @@
 #include <map>
 
 #include "core/NameText.h"
+#include "export/ColourSpace.h"
 #include "pack/NodePlacement.h"
 
 namespace {
@@ -72,10 +73,12 @@ std::string MimeTypeOf(const std::vector<uint8_t>& bytes) {
   return {};
 }
 
-// glTF's colour factors are linear; the archive's colours are as shown.
-float Shown(double linear) {
-  const double c = std::clamp(linear, 0.0, 1.0);
-  return static_cast<float>(c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
+bool SameFactor(const Colour4& colour, const std::vector<double>& factor) {
+  for (size_t i = 0; i < 4; ++i) {
+    const double expected = i < 3 ? LinearFromShown(colour[i]) : std::clamp(double{colour[i]}, 0.0, 1.0);
+    if (std::abs(expected - factor[i]) > 1e-5) return false;
+  }
+  return true;
 }
 
 class SceneReader {
@@ -130,9 +133,11 @@ class SceneReader {
       CMaterial& values = material.Values;
       const std::vector<double>& factor = source.pbrMetallicRoughness.baseColorFactor;
       if (factor.size() == 4)
-        values.Colour1 = {Shown(factor[0]), Shown(factor[1]), Shown(factor[2]),
+        values.Colour1 = {ShownFromLinear(factor[0]), ShownFromLinear(factor[1]), ShownFromLinear(factor[2]),
                           static_cast<float>(std::clamp(factor[3], 0.0, 1.0))};
-      values.Colour1 = ExtraNumbers<4>(extras, "colour1").value_or(values.Colour1);
+      // The exact colour the file kept, unless the factor was edited since.
+      const std::optional<Colour4> kept = ExtraNumbers<4>(extras, "colour1");
+      if (kept && (factor.size() != 4 || SameFactor(*kept, factor))) values.Colour1 = *kept;
       values.Colour2 = ExtraNumbers<4>(extras, "colour2").value_or(values.Colour2);
       values.Colour3 = ExtraNumbers<4>(extras, "colour3").value_or(values.Colour3);
       values.ShaderColour4 = ExtraNumbers<4>(extras, "colour4").value_or(values.ShaderColour4);
