@@ -20,14 +20,29 @@
 
 namespace {
 
+// Chooses the model the glTF file holds, the first when the base lacks it.
+class BaseInteraction : public ScriptedInteraction {
+ public:
+  explicit BaseInteraction(std::string model) : row_("geometry/" + AsciiLower(model) + ".pkg") {
+    TrailerAnswer = true;
+  }
+  int ChooseModel(const std::vector<std::string>& rows) override {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (AsciiLower(rows[i]) == row_) return static_cast<int>(i);
+    return 0;
+  }
+
+ private:
+  std::string row_;
+};
+
 // The base as the export command writes it with every object and the
 // trailer, read back as the pack reads any file.
-PackScene ExportedBase(const std::string& basePath) {
+PackScene ExportedBase(const std::string& basePath, const std::string& model) {
   TMyZIP archive;
   archive.Open(basePath);
   CLoadedSlot slot(0);
-  ScriptedInteraction ui;
-  ui.TrailerAnswer = true;
+  BaseInteraction ui(model);
   const LoadResult loaded = LoadIntoSlot(archive, slot, {}, ui);
   if (loaded.Failure) throw PackError("the base \"" + basePath + "\": " + loaded.Failure.Text);
   const ExportSource source(slot, MeshFlags(static_cast<size_t>(slot.Model.Meshes.Count()), 1), archive, 0);
@@ -71,7 +86,7 @@ bool SameGeometry(const PackScene& scene, const PackObject& a, const PackScene& 
 
 bool SamePlace(const PackObject& a, const PackObject& b) {
   const auto third = [](const PackObject& o) { return o.Transform ? o.Transform->ThirdVector : Vec3{0, 0, 0}; };
-  return a.Offset == b.Offset && third(a) == third(b) && !a.Baked;
+  return a.Offset == b.Offset && third(a) == third(b) && a.Baked == b.Baked;
 }
 
 const PackModel* FindModel(const PackScene& scene, const std::string& name) {
@@ -211,7 +226,7 @@ std::optional<std::vector<uint8_t>> PkgOntoBase(const PackScene& scene, const Pa
 }  // namespace
 
 PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
-  const PackScene base = ExportedBase(basePath);
+  const PackScene base = ExportedBase(basePath, scene.Models.front().Name);
   TMyZIP archive;
   archive.Open(basePath);
   PackedFiles fresh = BuildArchiveFiles(scene);

@@ -12,6 +12,7 @@
 
 #include "CliRun.h"
 #include "VehicleFixtures.h"
+#include "demo/ImageWriters.h"
 #include "model/Pkgfile.h"
 #include "textures/PngWriter.h"
 
@@ -178,6 +179,77 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     }
   }
 }
+
+// A small picture of one colour, as a TGA entry.
+std::vector<uint8_t> Plain(uint8_t r, uint8_t g, uint8_t b) {
+  return WriteTga(CImage{2, 2, {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255}});
+}
+
+std::vector<uint8_t> WithoutNormals() {
+  CPKG pkg;
+  AddShaders(pkg, 1, 1, {"paint"});
+  AddStrip(AddSection(AddGeometry(pkg, "BODY_H", kVertexPosition | kVertexTexCoord), 0), QuadVertices(), {0, 1, 2, 0, 2, 3});
+  return PkgBytes(pkg);
+}
+
+struct BaseCase {
+  std::string Name;
+  std::vector<ZipEntrySpec> Entries;  // none: the demo van
+  std::vector<std::string> Options;   // of export, info and render
+  int Paintjobs = 1;
+  friend void PrintTo(const BaseCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class PackOntoBaseTest : public PackTest, public ::testing::WithParamInterface<BaseCase> {};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Unedited, the pack gives the base back entry for entry, and so the same
+// report and the same pictures.
+TEST_P(PackOntoBaseTest, AnUneditedExportGivesTheBaseBack) {
+  const BaseCase& c = GetParam();
+  std::string base = File("base.ar");
+  if (c.Entries.empty())
+    base = WriteVan("base.ar");
+  else
+    WriteZipFile(base, c.Entries);
+  ASSERT_EQ(RunCli(Joined({"export", base, "-o", File("model.glb")}, c.Options)).Status, 0);
+  const CliResult result = RunCli({"pack", File("model.glb"), "--base", base, "-o", File("packed.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ChangedEntries(base, File("packed.ar")), std::vector<std::string>{});
+  const auto info = [&](const std::string& archive) { return RunCli(Joined({"info", "--json", archive}, c.Options)).Out; };
+  EXPECT_EQ(info(base), info(File("packed.ar")));
+  for (int paintjob = 1; paintjob <= c.Paintjobs; ++paintjob) {
+    const std::vector<std::string> options = Joined({"--paintjob", std::to_string(paintjob), "--size", "64x64"}, c.Options);
+    ASSERT_EQ(RunCli(Joined({"render", base, "-o", File("a.png")}, options)).Status, 0);
+    ASSERT_EQ(RunCli(Joined({"render", File("packed.ar"), "-o", File("b.png")}, options)).Status, 0);
+    EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels) << paintjob;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, PackOntoBaseTest,
+    ::testing::Values(
+        BaseCase{"van_with_trailer", {}, {"--trailer"}, 3},
+        BaseCase{"dashboard", {}, {"--model", "van_dash"}},
+        BaseCase{"paintjobs",
+                 {{"geometry/car.pkg", QuadPkg({"BODY_H", "WHEEL_H"}, {"red", "grey", "blue", "grey"}, 2)},
+                  {"geometry/car_BODY.mtx", MtxBytes({0, 1, 0})},
+                  {"texture/red.tga", Plain(255, 0, 0)},
+                  {"texture/blue.tga", Plain(0, 0, 255)},
+                  {"texture/grey.tga", Plain(128, 128, 128)}},
+                 {},
+                 2},
+        BaseCase{"no_normals", {{"geometry/car.pkg", WithoutNormals()}, {"texture/paint.tga", Plain(0, 255, 0)}}, {}},
+        BaseCase{"windows_1252_names",
+                 {{"geometry/car.pkg", QuadPkg({"CAP\xD3_H"}, {"pintura\xE9"})},
+                  {"geometry/car_CAP\xD3.mtx", MtxBytes({1, 0, 0})},
+                  {"texture/pintura\xE9.tga", Plain(0, 0, 255)}},
+                 {}}),
+    [](const auto& info) { return info.param.Name; });
 
 // A cube written by hand: one node, no extras, a PNG beside the file.
 TEST_F(PackTest, AHandWrittenCubeWithAPicturePacks) {
