@@ -251,6 +251,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const auto& info) { return info.param.Name; });
 
+// assimp reads our export and writes its own glTF (without the paintjob
+// variants, which it does not know): the pack makes a vehicle of it that
+// draws as the first paintjob of the original.
+TEST_F(PackTest, AnotherProgramsGltfOfTheExportPacks) {
+  const std::string van = WriteVan();
+  ASSERT_EQ(RunCli({"export", van, "--all", "--trailer", "-o", File("van.gltf")}).Status, 0);
+  // assimp 5 aborts when it copies extras that hold an object, as a transform's do.
+  Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+  for (Json& node : gltf["nodes"])
+    if (node.contains("extras")) node["extras"].erase("transform");
+  std::ofstream(File("van.gltf")) << gltf.dump();
+  const ShellResult assimp = RunShell("assimp export " + ShellQuoted(File("van.gltf")) + " " +
+                                      ShellQuoted(File("assimp.gltf")) + " -fgltf2");
+  ASSERT_EQ(assimp.Status, 0) << assimp.Out << assimp.Err;
+  const CliResult result = RunCli({"pack", File("assimp.gltf"), "-o", File("packed.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const Json original = Info(van), packed = Info(File("packed.ar"));
+  ASSERT_EQ(original["meshes"].size(), packed["meshes"].size());
+  for (size_t i = 0; i < original["meshes"].size(); ++i) {
+    EXPECT_EQ(original["meshes"][i]["name"], packed["meshes"][i]["name"]);
+    EXPECT_EQ(original["meshes"][i]["faces"], packed["meshes"][i]["faces"]);
+  }
+  ASSERT_EQ(RunCli({"render", van, "--trailer", "--size", "96x96", "-o", File("a.png")}).Status, 0);
+  ASSERT_EQ(RunCli({"render", File("packed.ar"), "--trailer", "--size", "96x96", "-o", File("b.png")}).Status, 0);
+  EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels);
+}
+
 // A cube written by hand: one node, no extras, a PNG beside the file.
 TEST_F(PackTest, AHandWrittenCubeWithAPicturePacks) {
   CImage red{2, 2, std::vector<uint8_t>(16, 0)};
