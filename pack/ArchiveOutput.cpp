@@ -39,7 +39,7 @@ void AddDeflated(zip_t* archive, const PackEntry& entry) {
     zip_source_free(source);
     Fail(archive, "cannot add \"" + entry.Name + "\"");
   }
-  if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) < 0)
+  if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0)
     Fail(archive, "cannot compress \"" + entry.Name + "\"");
 }
 
