@@ -17,7 +17,7 @@ void TFrmMain::miExportGltfClick() {
     RequireGltfFormat(*path);
     BeginBusy();
     TMyZIP archive;
-    archive.Open(VehicleArchivePath);
+    OpenArchive(archive, VehicleArchivePath, false);
     const ExportSource source(VehicleSlot, ObjectChecks(), archive, State.PaintjobIndex);
     GltfScene scene = BuildGltfScene(source, ui_);
     EndBusy();

@@ -3,6 +3,7 @@
 // temporary file beside the archive and renames it when all went well, so a
 // failed write leaves no half-written archive and the old file untouched.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,6 @@
 // PackError when an archive cannot be read or written.
 void WritePackedArchive(const std::string& path, const std::vector<PackEntry>& entries,
                         const std::string& basePath = "");
+
+// A new archive of the entries, in memory.
+std::vector<uint8_t> PackedArchiveBytes(const std::vector<PackEntry>& entries);

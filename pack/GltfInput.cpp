@@ -21,10 +21,12 @@ constexpr int kMostPaintjobs = 127;  // seven bits of a shaders block's set coun
 constexpr size_t kMostNameBytes = 255;
 constexpr const char* kVariants = "KHR_materials_variants";
 
-// Keeps a picture's own bytes: the pack copies them, it never decodes them here.
+// Keeps a picture's own bytes: the pack copies them, it never decodes them
+// here. Those of a buffer view are taken later, once the view is checked to
+// lie inside its buffer, which the library does not check before it calls.
 bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
                     const unsigned char* bytes, int size, void*) {
-  image->image.assign(bytes, bytes + size);
+  if (image->bufferView < 0) image->image.assign(bytes, bytes + size);
   return true;
 }
 
@@ -111,7 +113,10 @@ class SceneReader {
       const tinygltf::Image& source = gltf_.images[i];
       const std::string what = "image " + std::to_string(i) + " " + Quoted(source.name);
       PackImage& image = scene_.Images.emplace_back();
-      image.Bytes.assign(source.image.begin(), source.image.end());
+      if (source.bufferView >= 0)
+        image.Bytes = ViewBytes(source.bufferView, what);
+      else
+        image.Bytes.assign(source.image.begin(), source.image.end());
       if (image.Bytes.empty() && !source.uri.empty())
         throw PackError(what + ": its file " + Quoted(source.uri) + " is missing or empty");
       image.MimeType = MimeTypeOf(image.Bytes);
@@ -119,6 +124,19 @@ class SceneReader {
       image.Name = source.name;
       if (const auto entry = ExtraText(source.extras, "entry")) image.Entry = NameBytes(*entry, what);
     }
+  }
+
+  std::vector<uint8_t> ViewBytes(int index, const std::string& what) const {
+    if (static_cast<size_t>(index) >= gltf_.bufferViews.size())
+      throw PackError(what + ": buffer view " + std::to_string(index) + " does not exist");
+    const tinygltf::BufferView& view = gltf_.bufferViews[static_cast<size_t>(index)];
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= gltf_.buffers.size())
+      throw PackError(what + ": its buffer view has no buffer");
+    const std::vector<unsigned char>& buffer = gltf_.buffers[static_cast<size_t>(view.buffer)].data;
+    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
+      throw PackError(what + ": buffer view " + std::to_string(index) + " reaches past its buffer");
+    return {buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset),
+            buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset + view.byteLength)};
   }
 
   void ReadMaterials() {
