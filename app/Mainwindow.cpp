@@ -16,7 +16,9 @@
 #include <exception>
 
 #include "app/ColourSwatch.h"
+#include "export/GltfExport.h"
 #include "load/ObjectList.h"
+#include "pack/GltfPreview.h"
 #include "render/ScenePainter.h"
 #include "core/NameText.h"
 
@@ -91,7 +93,7 @@ int TFrmMain::LoadModel(CLoadedSlot& slot) {
   int polygons = 0;
   try {
     TMyZIP archive;
-    archive.Open(State.ArchivePath);
+    OpenArchive(archive, State.ArchivePath, true);
     // A load starts over with the first paintjob; its texture stage may choose another.
     const auto setBusy = [this](bool busy) {
       if (busy) {
@@ -117,6 +119,16 @@ int TFrmMain::LoadModel(CLoadedSlot& slot) {
     ui_.ShowMessage(e.what());
   }
   return polygons;
+}
+
+void TFrmMain::OpenArchive(TMyZIP& archive, const std::string& path, bool repack) {
+  if (!GltfFormatOf(path)) {
+    archive.Open(path);
+    return;
+  }
+  auto& packed = packedPreviews_[path];
+  if (repack || !packed) packed = PackedPreview(path);
+  archive.OpenBytes(packed);
 }
 
 // One box for all of them, so that a damaged archive asks for one click.

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +101,10 @@ class TFrmMain : public QWidget, private ViewEvents {
   void BuildControls();
   void ReadCommandLine(const QStringList& arguments);
   bool ChooseArchive();
+  // Opens the archive at `path`; a glTF file is packed into an archive in
+  // memory first, anew when `repack`, else as packed at its last load.
+  // Raises the pack's error when it cannot be packed.
+  void OpenArchive(TMyZIP& archive, const std::string& path, bool repack);
   void SetArchivePath(const QString& path);
   void OpenVehicle();
   void RepaintView();
@@ -130,6 +136,8 @@ class TFrmMain : public QWidget, private ViewEvents {
   void dropEvent(QDropEvent* event) override;
   // The one vehicle archive a drop carries, or an empty path.
   QString DroppedArchive(const QMimeData& data) const;
+  // glTF files opened, by path, as the archives they were packed into.
+  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> packedPreviews_;
 
   // Screenshots.
   void btnScreenClick();

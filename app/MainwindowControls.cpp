@@ -162,7 +162,7 @@ void TFrmMain::BuildControls() {
   }
 
   odModel = Named(new QFileDialog(this), "odModel");
-  odModel->setNameFilter("AR Archive (*.ar)");
+  odModel->setNameFilters({"AR Archive (*.ar)", "glTF model, packed to preview (*.glb *.gltf)"});
   odModel->setDefaultSuffix("ar");
   odModel->setFileMode(QFileDialog::ExistingFile);
   odModel->setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,6 +1,7 @@
-// The main window as a drop target: one vehicle archive dropped opens as
-// the vehicle, or with Shift held at the drop as the background, exactly as
-// the buttons would open it. Anything else is not taken.
+// The main window as a drop target: one vehicle archive, or a glTF file
+// packed into one, dropped opens as the vehicle, or with Shift held at the
+// drop as the background, exactly as the buttons would open it. Anything
+// else is not taken.
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -19,7 +20,8 @@ QString TFrmMain::DroppedArchive(const QMimeData& data) const {
   const QUrl url = data.urls().first();
   if (!url.isLocalFile()) return {};
   const QFileInfo file(url.toLocalFile());
-  if (!file.isFile() || file.suffix().compare("ar", Qt::CaseInsensitive) != 0) return {};
+  const QString suffix = file.suffix().toLower();
+  if (!file.isFile() || (suffix != "ar" && suffix != "glb" && suffix != "gltf")) return {};
   return file.filePath();
 }
 

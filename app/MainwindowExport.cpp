@@ -27,13 +27,13 @@ void TFrmMain::miExportGltfClick() {
     std::optional<ExportSource> vehicle, background;
     std::vector<const ExportSource*> models;
     if (!VehicleModel.Meshes.Empty()) {
-      vehicleArchive.Open(VehicleArchivePath);
+      OpenArchive(vehicleArchive, VehicleArchivePath, false);
       models.push_back(
           &vehicle.emplace(VehicleSlot, ObjectChecks(), vehicleArchive, State.PaintjobIndex));
     }
     // "Solid background" hides it from the view, and so from the export.
     if (!BackgroundModel.Meshes.Empty() && !View.Solid) {
-      backgroundArchive.Open(BackgroundArchivePath);
+      OpenArchive(backgroundArchive, BackgroundArchivePath, false);
       models.push_back(&background.emplace(BackgroundSlot, MeshFlags{}, backgroundArchive, 0));
     }
     GltfScene scene = BuildGltfScene(models, ui_);

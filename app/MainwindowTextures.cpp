@@ -17,7 +17,7 @@ void TFrmMain::btnChoosePaintjobClick() {
   try {
     // The vehicle's own archive, even when a background was opened after it.
     TMyZIP archive;
-    archive.Open(VehicleArchivePath);
+    OpenArchive(archive, VehicleArchivePath, false);
     const TextureRequest request{
         .Slot = 0, .DashMode = State.DashMode, .PaintjobIndex = State.PaintjobIndex};
     State.PaintjobIndex =

@@ -17,3 +17,4 @@ int RunInfo(CommandArguments arguments, std::ostream& out);
 int RunExport(CommandArguments arguments);
 int RunRender(CommandArguments arguments);
 int RunThumbnails(CommandArguments arguments);
+int RunPack(CommandArguments arguments);

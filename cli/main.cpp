@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"render", RunRender, "draw the vehicle into a PNG, JPEG or BMP picture"},
     {"thumbnails", RunThumbnails, "one framed PNG picture per archive"},
     {"export", RunExport, "write the vehicle as the view shows it as glTF 2.0 (.glb, .gltf)"},
+    {"pack", RunPack, "write a glTF file, such as an edited export, as a vehicle archive"},
 };
 
 void PrintOverview(FILE* out) {

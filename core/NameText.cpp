@@ -70,6 +70,27 @@ bool IsUtf8(std::string_view text) {
 
 }  // namespace
 
+std::optional<std::string> PkgNameBytes(std::string_view text) {
+  if (!IsUtf8(text)) return std::nullopt;
+  std::string bytes;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+    i += length;
+    int byte = -1;
+    for (int b = 0; b < 32 && byte < 0; ++b)
+      if (kWindows1252Controls[b] == code) byte = 0x80 + b;
+    // Latin-1 stands for itself except where the code page put other characters.
+    if (byte < 0 && code < 0x100 && !(code >= 0x80 && code < 0xA0 && kWindows1252Controls[code - 0x80] != code))
+      byte = static_cast<int>(code);
+    if (byte < 0) return std::nullopt;
+    bytes += static_cast<char>(byte);
+  }
+  return bytes;
+}
+
 std::string EntryNameText(std::string_view bytes) {
   if (IsUtf8(bytes)) return std::string(bytes);
   return Decoded(bytes, [](uint8_t b) { return b < 0x80 ? char16_t(b) : kCp437High[b - 0x80]; });

@@ -2,26 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-std::vector<uint8_t> WrittenBytes(const auto& record) {
-  CMemoryStream stream;
-  record.Write(stream);
-  return stream.TakeBytes();
-}
-
-void FillTotals(CPKGFileData_HKLVL& geometry) {
-  geometry.VertexCount = 0;
-  geometry.IndexCount = 0;
-  for (const CPKGSection& section : geometry.Sections) {
-    for (const CPKGStrip& strip : section.Strips) {
-      geometry.VertexCount += strip.Vertices.Count();
-      geometry.IndexCount += strip.Indices.Count();
-    }
-  }
-}
-
-}  // namespace
+#include "model/PkgWriter.h"
 
 CPKGFile& AddFile(CPKG& pkg, const std::string& name, std::unique_ptr<CPKGFileData> data) {
   CPKGFile& file = pkg.Files.Emplace();
@@ -79,17 +60,10 @@ CPKGStrip& AddStrip(CPKGSection& section, const std::vector<CVertex>& vertices,
   return strip;
 }
 
-std::vector<uint8_t> PkgBytes(CPKG& pkg) {
-  for (CPKGFile& file : pkg.Files) {
-    if (!file.Data) continue;
-    if (file.Data->Kind == kPkgGeometry) FillTotals(static_cast<CPKGFileData_HKLVL&>(*file.Data));
-    file.Size = static_cast<uint32_t>(WrittenBytes(*file.Data).size());
-  }
-  return WrittenBytes(pkg);
-}
+std::vector<uint8_t> PkgBytes(CPKG& pkg) { return PkgFileBytes(pkg); }
 
 std::vector<uint8_t> MtxBytes(const Vec3& offset) {
   CMTX mtx;
   mtx.Offset = offset;
-  return WrittenBytes(mtx);
+  return MtxFileBytes(mtx);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Errors.h"
+#include "export/ColourSpace.h"
 #include "export/ExportedName.h"
 #include "export/PictureAlpha.h"
 #include "textures/PngWriter.h"
@@ -13,14 +14,8 @@ namespace {
 constexpr int kWhite = -1;
 constexpr int kNearest = 9728;
 
-// glTF's colour factors are linear; the archive's colours are as shown.
-double Linear(float shown) {
-  const double c = std::clamp(double{shown}, 0.0, 1.0);
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 nlohmann::ordered_json ColourFactor(const Colour4& colour) {
-  return {Linear(colour[0]), Linear(colour[1]), Linear(colour[2]),
+  return {LinearFromShown(colour[0]), LinearFromShown(colour[1]), LinearFromShown(colour[2]),
           std::clamp(double{colour[3]}, 0.0, 1.0)};
 }
 
@@ -71,7 +66,10 @@ nlohmann::ordered_json GltfMaterials::Coloured(int material, const std::string& 
                     {"textureName", ExportedName(textureName)},
                     {"colour1", source.Colour1},
                     {"colour2", source.Colour2},
-                    {"colour3", source.Colour3}};
+                    {"colour3", source.Colour3},
+                    {"colour4", source.ShaderColour4},
+                    {"value", source.ShaderValue}};
+  if (source.ByteShader) made["extras"]["byteColours"] = true;
   return made;
 }
 

@@ -30,6 +30,10 @@ void FuzzTex(FuzzInput data);
 void FuzzTga(FuzzInput data);
 void FuzzJpeg(FuzzInput data);
 
+// The glTF reading of the pack and the archive files built from it: every
+// primitive read is whole triangles over its own vertices.
+void FuzzGltfPack(FuzzInput data);
+
 // The whole load sequence, texture stage included, on an archive held in
 // memory. The first byte scripts the answers (see LoadTarget.cpp), the rest
 // is the archive. A load that ends early leaves the previous model as it was.

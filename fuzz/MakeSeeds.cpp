@@ -8,10 +8,13 @@
 
 #include "VehicleFixtures.h"
 #include "archive/Zipviewer.h"
+#include "core/ScriptedInteraction.h"
 #include "core/Text.h"
 #include "demo/DemoTextures.h"
 #include "demo/ImageWriters.h"
 #include "demo/VanModel.h"
+#include "export/GltfExport.h"
+#include "model/PkgImport.h"
 
 namespace {
 
@@ -135,6 +138,23 @@ void AddPictures(SeedWriter& seeds) {
   seeds.Add("dashboard", "every-key.asNode", BytesOf(every));
 }
 
+// Exports of a model with two paintjobs and a picture, as .glb and as
+// .gltf, whose side files the fuzz target never reads.
+void AddGltfFiles(SeedWriter& seeds, const fs::path& scratch) {
+  C3DModel model;
+  CMemoryStream stream(QuadPkg({"BODY_H", "WHEEL_H"}, {"a", "b", "c", "d"}, 2));
+  ImportPKG(stream, model, "H", 0, true);
+  const MaterialPictures pictures = {Checks(), std::nullopt};
+  const ExportSource source(model, MeshFlags(2, 1), pictures, "car");
+  ScriptedInteraction ui;
+  for (const char* name : {"car.glb", "car.gltf"}) {
+    GltfScene scene = BuildGltfScene(source, ui);
+    const fs::path file = scratch / name;
+    WriteGltf(file.string(), scene);
+    seeds.Add("gltf_pack", name, ReadBytesFile(file.string()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +168,10 @@ int main(int argc, char** argv) {
     AddEntries(seeds);
     AddPkgFiles(seeds);
     AddPictures(seeds);
+    const fs::path scratch = fs::temp_directory_path() / "karvelo-fuzz-seeds";
+    fs::create_directories(scratch);
+    AddGltfFiles(seeds, scratch);
+    fs::remove_all(scratch);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

@@ -24,11 +24,15 @@ std::unique_ptr<CMaterial> MakeMaterial(const CPKGShader& shader) {
     material->Colour1 = FromBytes(colours[1]);
     material->Colour2 = FromBytes(colours[0]);
     material->Colour3 = FromBytes(colours[2]);
+    material->ShaderValue = static_cast<const CIntPKGShader&>(shader).Value;
+    material->ByteShader = true;
   } else {
     const auto& colours = static_cast<const CFloatPKGShader&>(shader).Colours;
     material->Colour1 = colours[1];
     material->Colour2 = colours[0];
     material->Colour3 = colours[2];
+    material->ShaderColour4 = colours[3];
+    material->ShaderValue = static_cast<const CFloatPKGShader&>(shader).Value;
   }
   return material;
 }

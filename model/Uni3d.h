@@ -33,6 +33,10 @@ struct CMaterial {
   Colour4 Colour1{1, 1, 1, 1};  // the drawing colour
   Colour4 Colour2{1, 1, 1, 1};
   Colour4 Colour3{1, 1, 1, 1};
+  // Kept only to write the shader back: the view does not use them.
+  Colour4 ShaderColour4{0, 0, 0, 0};
+  float ShaderValue = 0;
+  bool ByteShader = false;
   CList<std::string> PaintjobNames;
 };
 

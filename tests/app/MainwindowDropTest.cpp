@@ -1,5 +1,6 @@
-// Archives dropped on the main window: one vehicle archive opens as the
-// vehicle, with Shift as the background; anything else is not taken.
+// Archives dropped on the main window: one vehicle archive (or glTF file,
+// packed as one) opens as the vehicle, with Shift as the background;
+// anything else is not taken.
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -14,7 +15,10 @@
 #include "AppTests.h"
 #include "ViewTesting.h"
 #include "app/Mainwindow.h"
+#include "VehicleFixtures.h"
 #include "core/ScriptedInteraction.h"
+#include "export/GltfExport.h"
+#include "model/PkgImport.h"
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
@@ -31,6 +35,17 @@ class DragDuringQuestion : public ScriptedInteraction {
     return ScriptedInteraction::ChoosePaintjob(current, count);
   }
 };
+
+// Three quads exported as the model "quad".
+void WriteQuadGltf(const QString& path) {
+  C3DModel model;
+  CMemoryStream stream(QuadPkg({"BODY_H", "DOOR_H", "ROOF_H"}));
+  ImportPKG(stream, model, "H", 0, true);
+  ScriptedInteraction ui;
+  const ExportSource source(model, MeshFlags(3, 1), MaterialPictures(1), "quad");
+  GltfScene scene = BuildGltfScene(source, ui);
+  WriteGltf(path.toStdString(), scene);
+}
 
 }  // namespace
 
@@ -80,6 +95,9 @@ class MainwindowDropTest : public QObject {
     WriteQuadVehicle(dir.filePath("quad.zip"), {"BODY_H"}, {"body"}, 1, {});
     WriteQuadVehicle(dir.filePath("paints.ar"), {"BODY_H"}, {"red", "blue"}, 2, {});
     QVERIFY(dir.mkdir("folder.ar"));
+    WriteQuadGltf(dir.filePath("quad.glb"));
+    WriteQuadGltf(dir.filePath("quad.gltf"));
+    WriteBytesFile(dir.filePath("broken.glb").toStdString(), BytesOf("glTF but not one"));
   }
 
   void dropOpensOneArchive_data() {
@@ -93,11 +111,25 @@ class MainwindowDropTest : public QObject {
     QTest::newRow("extension in capitals") << QStringList{"QUAD2.AR"} << none << false << 2 << 0;
     QTest::newRow("shift: background")
         << QStringList{"quad.ar"} << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 0 << 1;
+    QTest::newRow("glTF binary, packed") << QStringList{"quad.glb"} << none << false << 3 << 0;
+    QTest::newRow("glTF text, shift: background")
+        << QStringList{"quad.gltf"} << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 0 << 3;
     QTest::newRow("two archives") << QStringList{"quad.ar", "QUAD2.AR"} << none << false << 0 << 0;
     QTest::newRow("other file") << QStringList{"quad.zip"} << none << false << 0 << 0;
     QTest::newRow("folder") << QStringList{"folder.ar"} << none << false << 0 << 0;
     QTest::newRow("missing") << QStringList{"gone.ar"} << none << false << 0 << 0;
     QTest::newRow("while loading") << QStringList{"quad.ar"} << none << true << 0 << 0;
+  }
+
+  // Taken as a glTF file, refused by the pack with its reason: nothing loads.
+  void droppedGltfThatDoesNotPackShowsWhy() {
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    QVERIFY(ShowAndWait(window));
+    QVERIFY(Drop(window, {"broken.glb"}, Qt::NoModifier, QDir(dir_.path())));
+    QCOMPARE(window.VehicleModel.Meshes.Count(), 0);
+    QCOMPARE(ui.Messages.size(), size_t{1});
+    QVERIFY2(!ui.Messages[0].empty(), "the pack's reason");
   }
 
   void dropOpensOneArchive() {

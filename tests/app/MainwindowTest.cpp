@@ -155,7 +155,8 @@ class MainwindowTest : public QObject {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     auto* dialog = Find<QFileDialog>(window, "odModel");
-    QCOMPARE(dialog->nameFilters(), QStringList{"AR Archive (*.ar)"});
+    QCOMPARE(dialog->nameFilters(),
+             (QStringList{"AR Archive (*.ar)", "glTF model, packed to preview (*.glb *.gltf)"}));
     QCOMPARE(dialog->defaultSuffix(), "ar");
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);

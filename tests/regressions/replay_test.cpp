@@ -25,7 +25,8 @@ const std::map<std::string, void (*)(FuzzInput)> kTargets = {{"zip_directory", F
                                                              {"tex", FuzzTex},
                                                              {"tga", FuzzTga},
                                                              {"jpeg", FuzzJpeg},
-                                                             {"load", FuzzLoad}};
+                                                             {"load", FuzzLoad},
+                                                             {"gltf_pack", FuzzGltfPack}};
 
 struct Input {
   std::string target;

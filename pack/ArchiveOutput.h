@@ -1,0 +1,21 @@
+#pragma once
+// Writes a vehicle archive with libzip, deflated. libzip writes into a
+// temporary file beside the archive and renames it when all went well, so a
+// failed write leaves no half-written archive and the old file untouched.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pack/PackBuild.h"
+
+// The entries in their order. With a base archive, its entries come first,
+// in its order, copied with their compressed bytes, method and CRC, except
+// that an entry of `entries` with the same name (case ignored) takes its
+// place; the other entries follow. The base must not be `path`. Raises
+// PackError when an archive cannot be read or written.
+void WritePackedArchive(const std::string& path, const std::vector<PackEntry>& entries,
+                        const std::string& basePath = "");
+
+// A new archive of the entries, in memory.
+std::vector<uint8_t> PackedArchiveBytes(const std::vector<PackEntry>& entries);

@@ -1,0 +1,179 @@
+#include "pack/PackBuild.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "core/Text.h"
+#include "model/PkgWriter.h"
+#include "textures/PngReader.h"
+#include "textures/TgaWriter.h"
+
+namespace {
+
+constexpr const char* kNoMaterialShader = "white";
+
+// One shader per distinct choice of material over the paintjobs, in the
+// order the model's primitives first use them.
+std::vector<std::vector<int>> ShaderSlots(const PackModel& model) {
+  std::vector<std::vector<int>> slots;
+  for (const PackObject& object : model.Objects)
+    for (const PackPrimitive& primitive : object.Primitives)
+      if (std::find(slots.begin(), slots.end(), primitive.Materials) == slots.end())
+        slots.push_back(primitive.Materials);
+  return slots;
+}
+
+std::array<uint8_t, 4> Bytes(const Colour4& colour) {
+  std::array<uint8_t, 4> out{};
+  for (size_t i = 0; i < 4; ++i)
+    out[i] = static_cast<uint8_t>(std::lround(std::clamp(colour[i], 0.0f, 1.0f) * 255));
+  return out;
+}
+
+// The drawing colour is the shader's second colour.
+std::unique_ptr<CPKGShader> Shader(const PackScene& scene, int material, bool byteShaders) {
+  static const PackMaterial kWhite{kNoMaterialShader, kNoMaterialShader, CMaterial{}, -1};
+  const PackMaterial& source = material >= 0 ? scene.Materials[static_cast<size_t>(material)] : kWhite;
+  const CMaterial& v = source.Values;
+  if (byteShaders) {
+    auto shader = std::make_unique<CIntPKGShader>();
+    shader->Name = CString(source.TextureName);
+    shader->Colours = {Bytes(v.Colour2), Bytes(v.Colour1), Bytes(v.Colour3)};
+    shader->Value = v.ShaderValue;
+    return shader;
+  }
+  auto shader = std::make_unique<CFloatPKGShader>();
+  shader->Name = CString(source.TextureName);
+  shader->Colours = {v.Colour2, v.Colour1, v.Colour3, v.ShaderColour4};
+  shader->Value = v.ShaderValue;
+  return shader;
+}
+
+std::unique_ptr<CPKGFileData_Shaders> Shaders(const PackScene& scene,
+                                              const std::vector<std::vector<int>>& slots, int sets) {
+  auto block = std::make_unique<CPKGFileData_Shaders>();
+  bool byteShaders = !slots.empty();
+  for (const std::vector<int>& slot : slots)
+    for (const int material : slot)
+      byteShaders = byteShaders && material >= 0 && scene.Materials[static_cast<size_t>(material)].Values.ByteShader;
+  block->ShaderKind = byteShaders ? kByteShader : kFloatShader;
+  block->ShaderSetCount = sets | (byteShaders ? 0x80 : 0);
+  block->ShadersPerSet = static_cast<int32_t>(slots.size());
+  for (int paintjob = 0; paintjob < sets; ++paintjob)
+    for (const std::vector<int>& slot : slots)
+      block->Shaders.Add(Shader(scene, slot[static_cast<size_t>(paintjob)], byteShaders));
+  return block;
+}
+
+void AddBlock(CPKG& pkg, const std::string& name, std::unique_ptr<CPKGFileData> data) {
+  CPKGFile& file = pkg.Files.Emplace();
+  file.Name = CString(name);
+  file.Data = std::move(data);
+}
+
+// The picture under the name its material's texture is looked up by.
+PackEntry PictureEntry(const PackImage& image, const std::string& textureName) {
+  if (image.MimeType == "image/jpeg") return {"jpg/" + textureName + ".jpg", image.Bytes};
+  const std::optional<CImage> picture = DecodePng(image.Bytes);
+  if (!picture) throw PackError("image \"" + image.Name + "\": the PNG does not decode");
+  return {"texture/" + textureName + ".tga", WriteTga32(*picture)};
+}
+
+}  // namespace
+
+std::string ShaderName(const PackScene& scene, int material) {
+  return material >= 0 ? scene.Materials[static_cast<size_t>(material)].TextureName : kNoMaterialShader;
+}
+
+std::unique_ptr<CPKGFileData_HKLVL> BuildGeometry(
+    const PackObject& object, const std::function<int32_t(const PackPrimitive&)>& shaderIndex) {
+  auto geometry = std::make_unique<CPKGFileData_HKLVL>();
+  bool normals = false, texCoords = false;
+  for (const PackPrimitive& primitive : object.Primitives) {
+    normals = normals || primitive.HasNormals;
+    texCoords = texCoords || primitive.HasTexCoords;
+  }
+  geometry->VertexFormat = kVertexPosition | (normals ? kVertexNormal : 0) | (texCoords ? kVertexTexCoord : 0);
+  for (const PackPrimitive& primitive : object.Primitives)
+    AddTriangleSection(*geometry, shaderIndex(primitive), primitive.Vertices, primitive.Corners);
+  return geometry;
+}
+
+std::string BlockName(const std::string& objectName) {
+  return objectName.find('H') == std::string::npos ? objectName + "_H" : objectName;
+}
+
+std::string MtxEntryName(const std::string& modelName, const std::string& blockName) {
+  if (AsciiLower(blockName) == "trailer_h") return {};
+  const size_t cut = blockName.rfind('_');
+  const std::string part = cut == std::string::npos ? blockName : blockName.substr(0, cut);
+  return "geometry/" + modelName + "_" + part + ".mtx";
+}
+
+CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes) {
+  const std::vector<std::vector<int>> slots = ShaderSlots(model);
+  CPKG pkg;
+  // Paintjobs are the vehicle's: a trailer whose materials stay the same in
+  // every one has a single shader set.
+  bool same = &model != &scene.Models.front();
+  for (const std::vector<int>& slot : slots)
+    same = same && std::all_of(slot.begin(), slot.end(), [&](int m) { return m == slot[0]; });
+  AddBlock(pkg, "shaders", Shaders(scene, slots, same ? 1 : scene.Paintjobs));
+  for (const PackObject& object : model.Objects) {
+    const std::string name = BlockName(object.Name);
+    if (name != object.Name)
+      notes.push_back("object \"" + object.Name + "\" is stored as \"" + name + "\", a name the viewer loads");
+    if (object.Baked)
+      notes.push_back("object \"" + object.Name + "\": its rotation or scale is baked into its vertices");
+    AddBlock(pkg, name, BuildGeometry(object, [&](const PackPrimitive& primitive) {
+               return static_cast<int32_t>(std::find(slots.begin(), slots.end(), primitive.Materials) -
+                                           slots.begin());
+             }));
+  }
+  return pkg;
+}
+
+CMTX BuildObjectMtx(const PackObject& object) {
+  CMTX mtx;
+  if (object.Transform) mtx.ThirdVector = object.Transform->ThirdVector;
+  mtx.Offset = object.Offset;
+  Vec3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vec3 high{-low[0], -low[1], -low[2]};
+  bool any = false;
+  for (const PackPrimitive& primitive : object.Primitives)
+    for (const CVertex& vertex : primitive.Vertices)
+      for (size_t i = 0; i < 3; ++i) {
+        low[i] = std::min(low[i], vertex.Position[i]);
+        high[i] = std::max(high[i], vertex.Position[i]);
+        any = true;
+      }
+  if (any) {
+    mtx.MinBound = low;
+    mtx.MaxBound = high;
+  }
+  return mtx;
+}
+
+PackedFiles BuildArchiveFiles(const PackScene& scene) {
+  PackedFiles out;
+  std::set<std::string> taken;  // lower-cased entry names
+  const auto add = [&](PackEntry entry) {
+    if (taken.insert(AsciiLower(entry.Name)).second) out.Entries.push_back(std::move(entry));
+  };
+  for (const PackModel& model : scene.Models) {
+    CPKG pkg = BuildModelPkg(scene, model, out.Notes);
+    add({"geometry/" + model.Name + ".pkg", PkgFileBytes(pkg)});
+    for (const PackObject& object : model.Objects) {
+      const std::string entry = MtxEntryName(model.Name, BlockName(object.Name));
+      if (!entry.empty()) add({entry, MtxFileBytes(BuildObjectMtx(object))});
+    }
+  }
+  for (const PackMaterial& material : scene.Materials)
+    if (material.Image >= 0 && !taken.count(AsciiLower("texture/" + material.TextureName + ".tga")) &&
+        !taken.count(AsciiLower("jpg/" + material.TextureName + ".jpg")))
+      add(PictureEntry(scene.Images[static_cast<size_t>(material.Image)], material.TextureName));
+  return out;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A packed scene as the entries of a new vehicle archive: per model its
+// geometry "geometry/NAME.pkg" and a transform "geometry/NAME_PART.mtx" per
+// object, and the pictures as "texture/TEXTURE.tga" (32 bits, lossless) or,
+// for JPEG pictures, "jpg/TEXTURE.jpg" with their own bytes.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pack/PackScene.h"
+
+struct PackEntry {
+  std::string Name;  // as stored in the archive
+  std::vector<uint8_t> Bytes;
+};
+
+struct PackedFiles {
+  std::vector<PackEntry> Entries;
+  std::vector<std::string> Notes;  // what the pack changed on the way, for the user
+};
+
+// Raises PackError for a picture that does not decode.
+PackedFiles BuildArchiveFiles(const PackScene& scene);
+
+// The shaders and geometry of one model as a PKG3 file; `notes` gets what
+// changed on the way.
+CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes);
+
+// The geometry block of an object: one section per primitive, drawn with
+// the shader `shaderIndex` gives it; normals and texture coordinates stored
+// when a primitive has them.
+std::unique_ptr<CPKGFileData_HKLVL> BuildGeometry(
+    const PackObject& object, const std::function<int32_t(const PackPrimitive&)>& shaderIndex);
+
+// The name of the shader a paintjob's material (-1: none) stands for.
+std::string ShaderName(const PackScene& scene, int material);
+
+// The object's transform: its bounds in its own space, the third vector it
+// came with (zero otherwise) and its offset.
+CMTX BuildObjectMtx(const PackObject& object);
+
+// The name of an object's geometry block: its own, with "_H" added when it
+// lacks the "H" a load looks for.
+std::string BlockName(const std::string& objectName);
+
+// "geometry/" + model + "_" + the part of the object name before its last
+// "_" + ".mtx"; empty for the trailer's hitch block, which takes none.
+std::string MtxEntryName(const std::string& modelName, const std::string& blockName);

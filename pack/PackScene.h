@@ -1,0 +1,64 @@
+#pragma once
+// A glTF file as the pack sees it: models (the scene's root nodes) of
+// objects with triangle primitives at their offsets, materials with the
+// archive's values where the file kept them, the paintjob variants and the
+// pictures with their own bytes. Names are Windows-1252 bytes, as in the
+// archive.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Errors.h"
+#include "model/Pkgfile.h"
+#include "model/Uni3d.h"
+
+// The file cannot be packed; the text names the element at fault.
+class PackError : public KarveloError {
+ public:
+  using KarveloError::KarveloError;
+};
+
+struct PackMaterial {
+  std::string Name;         // the shader's: extras "name", else the material's
+  std::string TextureName;  // extras "textureName", else Name
+  CMaterial Values;         // Colour1 from extras or baseColorFactor; the rest from extras
+  int Image = -1;           // the picture of its base colour texture
+};
+
+struct PackImage {
+  std::string Name;
+  std::string MimeType;  // "image/png" or "image/jpeg", from the bytes
+  std::vector<uint8_t> Bytes;
+  std::string Entry;  // extras "entry": where it came from, when it came from an archive
+};
+
+struct PackPrimitive {
+  std::vector<CVertex> Vertices;  // in the object's own space
+  std::vector<uint32_t> Corners;  // three per triangle
+  bool HasNormals = false;
+  bool HasTexCoords = false;
+  // Per paintjob, the material (-1: none); one entry when there are no variants.
+  std::vector<int> Materials;
+};
+
+struct PackObject {
+  std::string Name;
+  Vec3 Offset{0, 0, 0};
+  std::optional<CMTX> Transform;  // extras "transform"
+  bool Baked = false;             // a rotation or scale went into the vertices
+  std::vector<PackPrimitive> Primitives;
+};
+
+struct PackModel {
+  std::string Name;
+  std::vector<PackObject> Objects;
+};
+
+struct PackScene {
+  std::vector<PackModel> Models;
+  std::vector<PackMaterial> Materials;
+  int Paintjobs = 1;
+  std::vector<PackImage> Images;
+};

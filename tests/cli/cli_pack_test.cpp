@@ -1,0 +1,374 @@
+// pack as a program: an export of a vehicle packed back loads, reports and
+// draws as the vehicle did; glTF files it cannot pack are refused with the
+// element named and nothing written.
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "CliRun.h"
+#include "VehicleFixtures.h"
+#include "demo/ImageWriters.h"
+#include "model/Pkgfile.h"
+#include "textures/PngWriter.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class PackTest : public CliTest {
+ protected:
+  Json Info(const std::string& archive) {
+    const CliResult result = RunCli({"info", "--json", "--trailer", archive});
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    return Json::parse(result.Out);
+  }
+
+  void WriteText(const std::string& name, const std::string& text) {
+    std::ofstream(File(name), std::ios::binary) << text;
+  }
+};
+
+// Numbers within float rounding; what a repack may change by design is
+// left out: welded vertex counts, picture entries (TGA in place of TEX) and
+// the models it did not pack (the dashboard).
+void ExpectSameInfo(const Json& a, const Json& b, const std::string& where) {
+  if (a.is_number() && b.is_number()) {
+    EXPECT_NEAR(a.get<double>(), b.get<double>(), 1e-6) << where;
+  } else if (a.is_object() && b.is_object()) {
+    for (const auto& [key, value] : a.items()) {
+      if (key == "vertices" || key == "texture_entry" || key == "models") continue;
+      ASSERT_TRUE(b.contains(key)) << where << "/" << key;
+      ExpectSameInfo(value, b[key], where + "/" + key);
+    }
+  } else if (a.is_array() && b.is_array()) {
+    ASSERT_EQ(a.size(), b.size()) << where;
+    for (size_t i = 0; i < a.size(); ++i) ExpectSameInfo(a[i], b[i], where + "/" + std::to_string(i));
+  } else {
+    EXPECT_EQ(a, b) << where;
+  }
+}
+
+TEST_F(PackTest, AnExportPackedWithoutBaseLoadsAndDrawsAsTheVehicle) {
+  const std::string van = WriteVan();
+  for (const char* format : {"glb", "gltf"}) {
+    SCOPED_TRACE(format);
+    const std::string exported = File(std::string("van.") + format), packed = File(std::string("packed_") + format + ".ar");
+    ASSERT_EQ(RunCli({"export", van, "--all", "--trailer", "-o", exported}).Status, 0);
+    const CliResult result = RunCli({"pack", exported, "-o", packed});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    ExpectSameInfo(Info(van), Info(packed), "");
+    for (const char* paintjob : {"1", "2", "3"}) {
+      ASSERT_EQ(RunCli({"render", van, "--trailer", "--paintjob", paintjob, "--size", "96x96", "-o", File("a.png")}).Status, 0);
+      ASSERT_EQ(RunCli({"render", packed, "--trailer", "--paintjob", paintjob, "--size", "96x96", "-o", File("b.png")}).Status, 0);
+      EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels)
+          << "paintjob " << paintjob;
+    }
+  }
+}
+
+// The archive's entries, uncompressed, by name.
+std::map<std::string, std::vector<uint8_t>> Entries(const std::string& archive) {
+  const ShellResult listed = RunShell("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                      "print('\\n'.join(z.read(i).hex() + ' ' + i for i in z.namelist()))\" " +
+                                      ShellQuoted(archive));
+  EXPECT_EQ(listed.Status, 0) << listed.Err;
+  std::map<std::string, std::vector<uint8_t>> entries;
+  std::istringstream lines(listed.Out);
+  for (std::string hex, name; lines >> hex >> name;) {
+    std::vector<uint8_t>& bytes = entries[name];
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return entries;
+}
+
+// The entries whose bytes differ, or that only one archive has.
+std::vector<std::string> ChangedEntries(const std::string& a, const std::string& b) {
+  auto left = Entries(a), right = Entries(b);
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : left)
+    if (!right.count(name) || right[name] != bytes) changed.push_back(name);
+  for (const auto& [name, bytes] : right)
+    if (!left.count(name)) changed.push_back(name);
+  return changed;
+}
+
+// The blocks of a geometry entry whose bytes differ between the archives.
+std::vector<std::string> ChangedBlocks(const std::string& a, const std::string& b, const std::string& entry) {
+  const auto blocks = [&](const std::string& archive) {
+    CMemoryStream stream(Entries(archive)[entry]);
+    CPKG pkg;
+    pkg.Read(stream);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    for (const CPKGFile& file : pkg.Files) {
+      CMemoryStream bytes;
+      file.Write(bytes);
+      out.emplace_back(file.Name.Text(), bytes.TakeBytes());
+    }
+    return out;
+  };
+  const auto left = blocks(a), right = blocks(b);
+  EXPECT_EQ(left.size(), right.size());
+  std::vector<std::string> changed;
+  for (size_t i = 0; i < std::min(left.size(), right.size()); ++i)
+    if (left[i] != right[i]) changed.push_back(left[i].first);
+  return changed;
+}
+
+// Onto the original: nothing edited changes no entry; one edit changes its entry alone.
+TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
+  const std::string van = WriteVan();
+  ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+  struct Edit {
+    std::string Name;
+    std::function<void(Json&)> Apply;
+    std::vector<std::string> Changed;
+  };
+  const std::vector<Edit> edits = {
+      {"none", [](Json&) {}, {}},
+      {"wheel moved",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "WHL0_H") node["translation"][1] = node["translation"][1].get<double>() + 0.5;
+       },
+       {"geometry/van_WHL0.mtx"}},
+      {"glass repainted",
+       [&](Json& gltf) {
+         for (Json& image : gltf["images"])
+           if (image["extras"]["entry"] == "texture/van_glass.tga") {
+             CImage blue{1, 1, {0, 0, 255, 255}};
+             std::vector<uint8_t> png;
+             EncodePng(ViewOf(blue), false, png);
+             WriteBytesFile(File(image["uri"].get<std::string>()), png);
+           }
+       },
+       {"texture/van_glass.tga"}},
+      {"body reshaped",
+       [&](Json& gltf) {
+         for (const Json& node : gltf["nodes"])
+           if (node["name"] == "BODY_H") {
+             const Json& accessor = gltf["accessors"][gltf["meshes"][node["mesh"].get<int>()]["primitives"][0]["attributes"]["POSITION"].get<int>()];
+             const Json& view = gltf["bufferViews"][accessor["bufferView"].get<int>()];
+             std::vector<uint8_t> buffer = ReadBytesFile(File("van.bin"));
+             float x;
+             const size_t at = view.value("byteOffset", 0) + accessor.value("byteOffset", 0);
+             std::memcpy(&x, &buffer[at], 4);
+             x += 0.25f;
+             std::memcpy(&buffer[at], &x, 4);
+             WriteBytesFile(File("van.bin"), buffer);
+           }
+       },
+       // Its transform's bounds follow the vertices.
+       {"geometry/van.pkg", "geometry/van_BODY.mtx"}},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+    Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+    edit.Apply(gltf);
+    std::ofstream(File("van.gltf")) << gltf.dump();
+    const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(ChangedEntries(van, File("edited.ar")), edit.Changed);
+    if (edit.Name == "body reshaped") {
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"BODY_H"});
+    }
+  }
+}
+
+// A small picture of one colour, as a TGA entry.
+std::vector<uint8_t> Plain(uint8_t r, uint8_t g, uint8_t b) {
+  return WriteTga(CImage{2, 2, {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255}});
+}
+
+std::vector<uint8_t> WithoutNormals() {
+  CPKG pkg;
+  AddShaders(pkg, 1, 1, {"paint"});
+  AddStrip(AddSection(AddGeometry(pkg, "BODY_H", kVertexPosition | kVertexTexCoord), 0), QuadVertices(), {0, 1, 2, 0, 2, 3});
+  return PkgBytes(pkg);
+}
+
+struct BaseCase {
+  std::string Name;
+  std::vector<ZipEntrySpec> Entries;  // none: the demo van
+  std::vector<std::string> Options;   // of export, info and render
+  int Paintjobs = 1;
+  friend void PrintTo(const BaseCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class PackOntoBaseTest : public PackTest, public ::testing::WithParamInterface<BaseCase> {};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Unedited, the pack gives the base back entry for entry, and so the same
+// report and the same pictures.
+TEST_P(PackOntoBaseTest, AnUneditedExportGivesTheBaseBack) {
+  const BaseCase& c = GetParam();
+  std::string base = File("base.ar");
+  if (c.Entries.empty())
+    base = WriteVan("base.ar");
+  else
+    WriteZipFile(base, c.Entries);
+  ASSERT_EQ(RunCli(Joined({"export", base, "-o", File("model.glb")}, c.Options)).Status, 0);
+  const CliResult result = RunCli({"pack", File("model.glb"), "--base", base, "-o", File("packed.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ChangedEntries(base, File("packed.ar")), std::vector<std::string>{});
+  const auto info = [&](const std::string& archive) { return RunCli(Joined({"info", "--json", archive}, c.Options)).Out; };
+  EXPECT_EQ(info(base), info(File("packed.ar")));
+  for (int paintjob = 1; paintjob <= c.Paintjobs; ++paintjob) {
+    const std::vector<std::string> options = Joined({"--paintjob", std::to_string(paintjob), "--size", "64x64"}, c.Options);
+    ASSERT_EQ(RunCli(Joined({"render", base, "-o", File("a.png")}, options)).Status, 0);
+    ASSERT_EQ(RunCli(Joined({"render", File("packed.ar"), "-o", File("b.png")}, options)).Status, 0);
+    EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels) << paintjob;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, PackOntoBaseTest,
+    ::testing::Values(
+        BaseCase{"van_with_trailer", {}, {"--trailer"}, 3},
+        BaseCase{"dashboard", {}, {"--model", "van_dash"}},
+        BaseCase{"paintjobs",
+                 {{"geometry/car.pkg", QuadPkg({"BODY_H", "WHEEL_H"}, {"red", "grey", "blue", "grey"}, 2)},
+                  {"geometry/car_BODY.mtx", MtxBytes({0, 1, 0})},
+                  {"texture/red.tga", Plain(255, 0, 0)},
+                  {"texture/blue.tga", Plain(0, 0, 255)},
+                  {"texture/grey.tga", Plain(128, 128, 128)}},
+                 {},
+                 2},
+        BaseCase{"no_normals", {{"geometry/car.pkg", WithoutNormals()}, {"texture/paint.tga", Plain(0, 255, 0)}}, {}},
+        BaseCase{"windows_1252_names",
+                 {{"geometry/car.pkg", QuadPkg({"CAP\xD3_H"}, {"pintura\xE9"})},
+                  {"geometry/car_CAP\xD3.mtx", MtxBytes({1, 0, 0})},
+                  {"texture/pintura\xE9.tga", Plain(0, 0, 255)}},
+                 {}}),
+    [](const auto& info) { return info.param.Name; });
+
+// assimp reads our export and writes its own glTF (without the paintjob
+// variants, which it does not know): the pack makes a vehicle of it that
+// draws as the first paintjob of the original.
+TEST_F(PackTest, AnotherProgramsGltfOfTheExportPacks) {
+  const std::string van = WriteVan();
+  ASSERT_EQ(RunCli({"export", van, "--all", "--trailer", "-o", File("van.gltf")}).Status, 0);
+  // assimp 5 aborts when it copies extras that hold an object, as a transform's do.
+  Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+  for (Json& node : gltf["nodes"])
+    if (node.contains("extras")) node["extras"].erase("transform");
+  std::ofstream(File("van.gltf")) << gltf.dump();
+  const ShellResult assimp = RunShell("assimp export " + ShellQuoted(File("van.gltf")) + " " +
+                                      ShellQuoted(File("assimp.gltf")) + " -fgltf2");
+  ASSERT_EQ(assimp.Status, 0) << assimp.Out << assimp.Err;
+  const CliResult result = RunCli({"pack", File("assimp.gltf"), "-o", File("packed.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const Json original = Info(van), packed = Info(File("packed.ar"));
+  ASSERT_EQ(original["meshes"].size(), packed["meshes"].size());
+  for (size_t i = 0; i < original["meshes"].size(); ++i) {
+    EXPECT_EQ(original["meshes"][i]["name"], packed["meshes"][i]["name"]);
+    EXPECT_EQ(original["meshes"][i]["faces"], packed["meshes"][i]["faces"]);
+  }
+  ASSERT_EQ(RunCli({"render", van, "--trailer", "--size", "96x96", "-o", File("a.png")}).Status, 0);
+  ASSERT_EQ(RunCli({"render", File("packed.ar"), "--trailer", "--size", "96x96", "-o", File("b.png")}).Status, 0);
+  EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels);
+}
+
+// A cube written by hand: one node, no extras, a PNG beside the file.
+TEST_F(PackTest, AHandWrittenCubeWithAPicturePacks) {
+  CImage red{2, 2, std::vector<uint8_t>(16, 0)};
+  for (size_t i = 0; i < 4; ++i) red.Pixels[i * 4] = red.Pixels[i * 4 + 3] = 255;
+  std::vector<uint8_t> png;
+  ASSERT_FALSE(EncodePng(ViewOf(red), true, png));
+  WriteBytesFile(File("paint.png"), png);
+  // Eight corners, twelve triangles, as 32-bit floats and 16-bit indices.
+  std::vector<uint8_t> buffer;
+  const auto put = [&](const auto& value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    buffer.insert(buffer.end(), bytes, bytes + sizeof value);
+  };
+  for (int i = 0; i < 8; ++i)
+    for (int axis = 0; axis < 3; ++axis) put(static_cast<float>((i >> axis) & 1));
+  const uint16_t faces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                              2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+  for (const uint16_t index : faces) put(index);
+  WriteBytesFile(File("cube.bin"), buffer);
+  WriteText("cube.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Cube", "mesh": 0, "translation": [0, 1, 0]}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
+    "materials": [{"name": "paint", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}],
+    "textures": [{"source": 0}], "images": [{"uri": "paint.png"}],
+    "buffers": [{"uri": "cube.bin", "byteLength": 168}],
+    "bufferViews": [{"buffer": 0, "byteLength": 96}, {"buffer": 0, "byteOffset": 96, "byteLength": 72}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 8, "type": "VEC3",
+                   "min": [0, 0, 0], "max": [1, 1, 1]},
+                  {"bufferView": 1, "componentType": 5123, "count": 36, "type": "SCALAR"}]})");
+  const CliResult result = RunCli({"pack", File("cube.gltf"), "--model", "box", "-o", File("box.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Err.find("Cube_H"), std::string::npos) << result.Err;
+  const Json info = Info(File("box.ar"));
+  ASSERT_EQ(info["meshes"].size(), 1u);
+  EXPECT_EQ(info["meshes"][0]["name"], "Cube_H");
+  EXPECT_EQ(info["meshes"][0]["faces"], 12);
+  EXPECT_EQ(info["meshes"][0]["bounds"], Json::parse("[[0, 1, 0], [1, 2, 1]]"));
+  EXPECT_EQ(info["materials"][0]["texture_entry"], "texture/paint.tga");
+}
+
+struct BadGltf {
+  std::string Name;
+  std::string Json;  // a .gltf with its buffer inline; "BUFFER" stands for a quad's
+  std::string Reason;
+  friend void PrintTo(const BadGltf& bad, std::ostream* out) { *out << bad.Name; }
+};
+
+// A triangle's three positions and indices 0, 1, 2, as a data URI.
+constexpr const char* kTriangle =
+    "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=";
+
+std::string Gltf(const std::string& node, const std::string& primitive, const std::string& more = "") {
+  return std::string(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [)") + node +
+         R"(], "meshes": [{"primitives": [)" + primitive + R"(]}], "buffers": [{"uri": ")" + kTriangle +
+         R"(", "byteLength": 44}], "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+                  {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}])" + more + "}";
+}
+
+std::string Variants(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list += std::string(i ? "," : "") + "{\"name\": \"v" + std::to_string(i) + "\"}";
+  return R"(, "extensionsUsed": ["KHR_materials_variants"], "extensions": {"KHR_materials_variants": {"variants": [)" +
+         list + "]}}";
+}
+
+const std::string kNode = R"({"name": "A_H", "mesh": 0})";
+const std::string kTriangles = R"({"attributes": {"POSITION": 0}, "indices": 1})";
+
+class PackRefusalTest : public PackTest, public ::testing::WithParamInterface<BadGltf> {};
+
+TEST_P(PackRefusalTest, ExitsWithTheElementNamedAndWritesNothing) {
+  WriteText("bad.gltf", GetParam().Json);
+  const CliResult result = RunCli({"pack", File("bad.gltf"), "-o", File("out.ar")});
+  EXPECT_EQ(result.Status, 1) << result.Err;
+  EXPECT_NE(result.Err.find(GetParam().Reason), std::string::npos) << result.Err;
+  EXPECT_FALSE(std::filesystem::exists(File("out.ar")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackRefusalTest,
+    ::testing::Values(
+        BadGltf{"points", Gltf(kNode, R"({"attributes": {"POSITION": 0}, "indices": 1, "mode": 0})"),
+                "primitive 0: mode 0 is not triangles"},
+        BadGltf{"no_position", Gltf(kNode, R"({"attributes": {"NORMAL": 0}, "indices": 1})"), "primitive 0: no POSITION"},
+        BadGltf{"gif_image", Gltf(kNode, kTriangles, R"(, "images": [{"name": "old", "uri": "data:image/png;base64,R0lGODlhAQABAAAAACw="}])"),
+                "image 0 \"old\": neither PNG nor JPEG"},
+        BadGltf{"name_outside_windows_1252", Gltf(R"({"name": "Ω_H", "mesh": 0})", kTriangles), "object \"Ω_H\""},
+        BadGltf{"too_many_paintjobs", Gltf(kNode, kTriangles, Variants(128)), "at most 127 paintjobs"},
+        BadGltf{"missing_side_file", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "gone.bin", "byteLength": 4}]})",
+                "gone.bin"}),
+    [](const auto& info) { return info.param.Name; });
+
+}  // namespace
