@@ -45,7 +45,8 @@ Json SmallModelInfo() {
                           .ModelName = "van",
                           .TrailerLoaded = true,
                           .DashboardEntry = "",
-                          .TransformEntries = {"geometry/van_BODY.mtx"}};
+                          .TransformEntries = {"geometry/van_BODY.mtx"},
+                          .MeshMoves = {}};
   // Fewer entries than materials: the rest took none.
   const std::vector<std::string> entries = {"texture/paint_tex.tex"};
   const std::vector<std::string> unread = {"texture/glass.tex is encrypted, which is not supported"};
