@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
 #include "cli/Options.h"
+#include "cli/RenderWorker.h"
 #include "cli/VehicleLoad.h"
 #include "core/MallocArena.h"
 
@@ -15,7 +16,7 @@ namespace {
 struct Command {
   const char* Name;
   int (*Run)(CommandArguments);
-  const char* Summary;
+  const char* Summary;  // null for a command that is not listed
 };
 
 const Command kCommands[] = {
@@ -23,12 +24,13 @@ const Command kCommands[] = {
     {"render", RunRender, "draw the vehicle into a PNG, JPEG or BMP picture"},
     {"thumbnails", RunThumbnails, "one framed PNG picture per archive"},
     {"export", RunExport, "write the vehicle as the view shows it as glTF 2.0 (.glb, .gltf)"},
+    {kRenderWorkerCommand, RunRenderWorker, nullptr},
 };
 
 void PrintOverview(FILE* out) {
   std::fprintf(out, "Usage: %s COMMAND [options]\n\nCommands:\n", kToolName);
   for (const Command& command : kCommands)
-    std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
+    if (command.Summary) std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
   std::fprintf(out, "\n'%s COMMAND --help' lists the options of a command.\n", kToolName);
 }
 
