@@ -51,12 +51,8 @@ class Worker {
       if (const auto failure = WritePicture(picture, format, ViewOf(image)))
         throw std::runtime_error(*failure);
       return kSuccess;
-    } catch (const LoadFailure& failure) {
-      std::fprintf(stderr, "%s: %s: %s\n", kToolName, failure.Archive.c_str(), failure.what());
-      return kFailed;
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s: %s\n", kToolName, error.what());
-      return kFailed;
+      return ReportCommandError(error);
     }
   }
 

@@ -8,7 +8,6 @@
 #include "cli/Diagnostics.h"
 #include "cli/Options.h"
 #include "cli/RenderWorker.h"
-#include "cli/VehicleLoad.h"
 #include "core/MallocArena.h"
 
 namespace {
@@ -41,12 +40,8 @@ int RunCommand(const Command& command, CommandArguments arguments) {
     std::fprintf(stderr, "%s %s: %s\nTry '%s %s --help'.\n", kToolName, command.Name, error.what(),
                  kToolName, command.Name);
     return kBadUsage;
-  } catch (const LoadFailure& failure) {
-    std::fprintf(stderr, "%s: %s: %s\n", kToolName, failure.Archive.c_str(), failure.what());
-    return kFailed;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", kToolName, error.what());
-    return kFailed;
+    return ReportCommandError(error);
   }
 }
 

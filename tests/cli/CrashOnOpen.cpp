@@ -11,10 +11,10 @@ namespace {
 
 using OpenFunction = int (*)(const char*, int, ...);
 
-int OpenOrCrash(const char* name, const char* path, int flags, va_list arguments) {
+int OpenOrCrash(const char* path, int flags, va_list arguments) {
   if (std::string_view(path).ends_with("/crash.ar")) std::abort();
   const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-  const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, name));
+  const auto real = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
   return real(path, flags, mode);
 }
 
@@ -23,15 +23,10 @@ int OpenOrCrash(const char* name, const char* path, int flags, va_list arguments
 extern "C" int open(const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
-  const int fd = OpenOrCrash("open", path, flags, arguments);
+  const int fd = OpenOrCrash(path, flags, arguments);
   va_end(arguments);
   return fd;
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const int fd = OpenOrCrash("open64", path, flags, arguments);
-  va_end(arguments);
-  return fd;
-}
+// The same function on this platform, under its large-file name.
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
