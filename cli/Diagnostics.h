@@ -1,6 +1,7 @@
 #pragma once
 // The tool's lines on stderr: "karvelo-cli: " and what they are about.
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -10,3 +11,6 @@ inline constexpr const char* kToolName = "karvelo-cli";
 void PrintArchiveMessages(const std::string& archive, const std::vector<std::string>& texts);
 // "karvelo-cli: ARCHIVE: warning: text", one line per text.
 void PrintArchiveWarnings(const std::string& archive, const std::vector<std::string>& texts);
+// The line for an error that ended a command, "karvelo-cli: ARCHIVE: reason"
+// for a load failure; the exit status it ends with.
+int ReportCommandError(const std::exception& error);

@@ -32,6 +32,21 @@ std::vector<bool> LoadScene(const RenderSettings& settings, CLoadedSlot& backgro
   return dashboards;
 }
 
+// The view settings, the dashboard rules of the loads and the camera over
+// the view's current ones, then one frame.
+CImage PaintLoaded(COffscreenView& view, const RenderSettings& settings,
+                   const std::vector<bool>& dashboards, const CLoadedSlot& vehicle,
+                   const CLoadedSlot& background) {
+  COpenGL& renderer = view.Renderer;
+  ViewSettings look;
+  ApplyViewControls(settings.Controls, look);
+  for (const bool dashboard : dashboards) ApplyDashboardRules(renderer, look, dashboard);
+
+  const MeshFlags visible = InitialChecks(vehicle.Model);
+  PlaceCamera(renderer, settings, vehicle.Model, visible);
+  return view.Paint(vehicle, background, look, visible, MeshFlags(visible.size(), 0));
+}
+
 }  // namespace
 
 CImage RenderScene(const RenderSettings& settings) {
@@ -45,14 +60,22 @@ CImage RenderScene(const RenderSettings& settings) {
   std::future<std::vector<bool>> loading = std::async(
       std::launch::async, [&] { return LoadScene(settings, background, vehicle, ui); });
   COffscreenView view(settings.Width, settings.Height, &ui);
-  COpenGL& renderer = view.Renderer;
-  ViewSettings look;
-  ApplyViewControls(settings.Controls, look);
-  for (const bool dashboard : loading.get()) ApplyDashboardRules(renderer, look, dashboard);
+  CImage picture = PaintLoaded(view, settings, loading.get(), vehicle, background);
+  PrintArchiveMessages(settings.Archive, ui.Messages);
+  return picture;
+}
 
-  const MeshFlags visible = InitialChecks(vehicle.Model);
-  PlaceCamera(renderer, settings, vehicle.Model, visible);
-  CImage picture = view.Paint(vehicle, background, look, visible, MeshFlags(visible.size(), 0));
+CImage RenderSceneIn(COffscreenView& view, const RenderSettings& settings, CliInteraction& ui) {
+  CLoadedSlot background(1);
+  CLoadedSlot vehicle(0);
+  const std::vector<bool> dashboards = LoadScene(settings, background, vehicle, ui);
+  ResetView(view.Renderer);
+  CImage picture = PaintLoaded(view, settings, dashboards, vehicle, background);
+  // The view outlives the slots: their textures and buffers go with them.
+  vehicle.Clear();
+  background.Clear();
+  view.Renderer.Sync(vehicle);
+  view.Renderer.Sync(background);
   PrintArchiveMessages(settings.Archive, ui.Messages);
   return picture;
 }

@@ -7,6 +7,7 @@
 
 #include "cli/VehicleLoad.h"
 #include "cli/VehicleOptions.h"
+#include "render/OffscreenView.h"
 #include "render/ViewControls.h"
 #include "textures/Image.h"
 
@@ -30,3 +31,9 @@ struct RenderSettings {
 // load's messages go to stderr. Throws LoadFailure when either archive
 // cannot be loaded, and the EGL errors when no context can be made.
 CImage RenderScene(const RenderSettings& settings);
+
+// The same picture drawn in a view that lives on across pictures: a view of
+// the settings' size whose renderer reports to `ui`. The camera starts from
+// the reset view, and the slots' textures and buffers leave the GL after the
+// frame. Throws as RenderScene, but for the EGL errors.
+CImage RenderSceneIn(COffscreenView& view, const RenderSettings& settings, CliInteraction& ui);

@@ -1,5 +1,5 @@
-// karvelo-cli thumbnails: one framed picture per archive, one child process
-// per archive so that no archive can take the others down with it.
+// karvelo-cli thumbnails: one framed picture per archive, drawn by a few
+// worker processes so that no archive can take the others down with it.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,9 +8,10 @@
 
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
-#include "cli/JobPool.h"
 #include "cli/Options.h"
 #include "cli/ProgressBar.h"
+#include "cli/RenderWorker.h"
+#include "cli/WorkerPool.h"
 #include "core/Text.h"
 
 namespace fs = std::filesystem;
@@ -65,7 +66,7 @@ void PrintLines(const std::string& text) {
   if (text.back() != '\n') std::fputc('\n', stderr);
 }
 
-// The child's own report, or what became of it when it gave none.
+// The worker's own report, or what became of it when it gave none.
 std::string FailureText(const Thumbnail& thumbnail, const JobResult& result) {
   if (result.Signal != 0)
     return std::string(kToolName) + ": " + thumbnail.Archive + ": crashed (signal " +
@@ -90,7 +91,7 @@ int RunThumbnails(CommandArguments arguments) {
 
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   std::vector<Thumbnail> thumbnails;
-  std::vector<std::vector<std::string>> commands;
+  std::vector<std::string> requests;
   std::map<std::string, std::string> pictureOwners;
   size_t failed = 0;
   for (const std::string& archive : ArchivesIn(options->Positional)) {
@@ -103,15 +104,16 @@ int RunThumbnails(CommandArguments arguments) {
       continue;
     }
     thumbnails.push_back({archive, picture});
-    commands.push_back(
-        {self, "render", "--fit", "--size", side + "x" + side, "-o", picture, "--", archive});
+    requests.push_back(RenderWorkerRequest(archive, picture));
   }
 
   ProgressBar progress(thumbnails.size());
   size_t finished = 0;
   size_t written = 0;
   progress.Show(0);
-  RunJobs(commands, jobs, [&](size_t index, const JobResult& result) {
+  const std::vector<std::string> worker = {self, kRenderWorkerCommand, "--fit", "--size",
+                                           side + "x" + side};
+  RunWorkers(worker, requests, jobs, [&](size_t index, const JobResult& result) {
     progress.Clear();
     const bool success = result.Signal == 0 && result.ExitStatus == 0;
     PrintLines(success ? result.Errors : FailureText(thumbnails[index], result));

@@ -7,7 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
 #include "cli/Options.h"
-#include "cli/VehicleLoad.h"
+#include "cli/RenderWorker.h"
 #include "core/MallocArena.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 struct Command {
   const char* Name;
   int (*Run)(CommandArguments);
-  const char* Summary;
+  const char* Summary;  // null for a command that is not listed
 };
 
 const Command kCommands[] = {
@@ -24,12 +24,13 @@ const Command kCommands[] = {
     {"thumbnails", RunThumbnails, "one framed PNG picture per archive"},
     {"export", RunExport, "write the vehicle as the view shows it as glTF 2.0 (.glb, .gltf)"},
     {"pack", RunPack, "write a glTF file, such as an edited export, as a vehicle archive"},
+    {kRenderWorkerCommand, RunRenderWorker, nullptr},
 };
 
 void PrintOverview(FILE* out) {
   std::fprintf(out, "Usage: %s COMMAND [options]\n\nCommands:\n", kToolName);
   for (const Command& command : kCommands)
-    std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
+    if (command.Summary) std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
   std::fprintf(out, "\n'%s COMMAND --help' lists the options of a command.\n", kToolName);
 }
 
@@ -40,12 +41,8 @@ int RunCommand(const Command& command, CommandArguments arguments) {
     std::fprintf(stderr, "%s %s: %s\nTry '%s %s --help'.\n", kToolName, command.Name, error.what(),
                  kToolName, command.Name);
     return kBadUsage;
-  } catch (const LoadFailure& failure) {
-    std::fprintf(stderr, "%s: %s: %s\n", kToolName, failure.Archive.c_str(), failure.what());
-    return kFailed;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", kToolName, error.what());
-    return kFailed;
+    return ReportCommandError(error);
   }
 }
 
