@@ -149,7 +149,7 @@ TEST(GltfInput, TheDrawingColourIsTheKeptOneUnlessTheFactorWasEdited) {
   for (const Case& c : cases) {
     Json file = TriangleFile();
     file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
-    file["materials"] = {c.Material};
+    file["materials"] = Json::array({c.Material});
     const Colour4 read = Read(file).Materials.at(0).Values.Colour1;
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(read[i], c.Colour1[i], 1e-6) << c.Name;
   }
