@@ -3,11 +3,18 @@
 // each, and collects each answer with what the worker wrote before it. A
 // worker that dies ends only the request it was on; a new one takes the rest.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "cli/JobPool.h"
+struct JobResult {
+  int ExitStatus = -1;  // the worker's exit status, -1 when it did not exit
+  int Signal = 0;       // the signal that ended it, or 0
+  std::string Errors;   // what it wrote, cut after kMaxJobErrors bytes
+};
+
+inline constexpr size_t kMaxJobErrors = 64 * 1024;
 
 // Starts up to `jobs` workers running `worker` (program path first), each
 // with stdin, stdout and stderr on one socket, and sends each request to a
