@@ -51,19 +51,8 @@ ASAN_OPTIONS=detect_leaks=0 run_tests build/asan -R '^render_tests'
 ASAN_OPTIONS=detect_leaks=0 JOBS=1 run_tests build/asan -R '^app_'
 
 # Windows: the core, karvelo-cli.exe and their tests cross-built with
-# mingw-w64 (scripts/build-windows.sh, which builds the libraries Debian does
-# not ship for it once) and run under Wine, on the virtual X server for WGL.
-# Wine keeps its own prefix in the build tree, made before the tests start
-# so that they do not race to make it.
+# mingw-w64 and run under Wine, then checked against the Linux build's
+# results (scripts/test-windows.sh).
 ./scripts/build-windows.sh build/windows
-export WINEDEBUG=-all WINEPREFIX=$PWD/build/windows/wine
-xvfb-run -a wineboot --init >/dev/null 2>&1
-# Left out: tests that drive Linux's own tools, which Wine cannot start for
-# a Windows program and hand back an exit status: the zip tool and Python's
-# zipfile (archives with encrypted, bzip2, LZMA or odd entries), assimp and
-# the Khronos validator (readers of the export), and the truncation of a
-# file by shell tools while it is read.
-linux_tools='KEPT_IN_SYNC_BELOW'
-run_tests build/windows -E "$linux_tools"
-# The same results on both systems, for the demo van and the benchmark sphere.
-xvfb-run -a -s "-screen 0 1280x1024x24" ./scripts/compare-windows.sh build/test build/windows
+JOBS=${JOBS:-$(nproc)} xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ./scripts/test-windows.sh build/test build/windows
