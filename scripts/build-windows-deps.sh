@@ -76,7 +76,7 @@ cmake_build() {
   cmake -S "$source" -B "$prefix/build/$name" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKARVELO_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+    -DBUILD_SHARED_LIBS=OFF -Wno-dev "$@" >/dev/null
   cmake --build "$prefix/build/$name" -j"$jobs" >/dev/null
   cmake --install "$prefix/build/$name" >/dev/null
 }
@@ -108,7 +108,7 @@ if ! built libpng.a; then
   echo "Building libpng for Windows" >&2
   src=$(fetch libpng1.6)
   cmake_build "$src" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF
+    -DPNG_EXECUTABLES=OFF
   # The static library is named libpng16.a; find_package(PNG) also looks
   # for libpng.a.
   [[ -f $prefix/lib/libpng.a ]] || cp "$prefix/lib/libpng16.a" "$prefix/lib/libpng.a"
@@ -117,7 +117,7 @@ fi
 if ! built libzip.a; then
   echo "Building libzip for Windows" >&2
   src=$(fetch libzip)
-  cmake_build "$src" zip -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+  cmake_build "$src" zip -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
     -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
     -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
     -DBUILD_DOC=OFF

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/ZipWriter.h"
+
 struct ShellResult {
   int Status = -1;  // exit status; 128 + the signal when one ended it
   std::string Out;
@@ -21,3 +23,9 @@ struct ShellResult {
 
 // The program (its path first) with the arguments, stdin empty.
 ShellResult RunProgram(const std::vector<std::string>& command);
+
+// What a program wrote into the file, as text.
+inline std::string TextOfFile(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytesFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}

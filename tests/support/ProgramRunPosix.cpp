@@ -7,22 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 
 #include "TempDir.h"
 
 extern char** environ;
-
-namespace {
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 ShellResult RunProgram(const std::vector<std::string>& command) {
   TempDir streams;
@@ -49,8 +37,8 @@ ShellResult RunProgram(const std::vector<std::string>& command) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.Out = ReadText(out);
-  result.Err = ReadText(err);
+  result.Out = TextOfFile(out);
+  result.Err = TextOfFile(err);
   return result;
 }
 

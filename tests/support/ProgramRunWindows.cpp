@@ -3,19 +3,10 @@
 
 #include <windows.h>
 
-#include <fstream>
-
 #include "TempDir.h"
 #include "core/WideText.h"
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 HANDLE OpenStream(const std::string& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -56,8 +47,8 @@ ShellResult RunProgram(const std::vector<std::string>& command) {
   CloseHandle(started.hProcess);
   CloseHandle(started.hThread);
   result.Status = static_cast<int>(code);
-  result.Out = ReadText(out);
-  result.Err = ReadText(err);
+  result.Out = TextOfFile(out);
+  result.Err = TextOfFile(err);
   return result;
 }
 

@@ -8,17 +8,11 @@
 
 class TempDir {
  public:
-  TempDir() : path_(MakeTemporaryDirectory("karvelo-test-")) {}
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir() : directory_("karvelo-test-") {}
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Path() const { return directory_.Path(); }
+  std::string File(const std::string& name) const { return (Path() / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  CTemporaryDirectory directory_;
 };
