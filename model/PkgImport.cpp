@@ -58,8 +58,9 @@ int32_t SectionMaterial(int32_t shaderIndex, const MaterialMap& materialMap,
 
 void AddVertices(const CPKGStrip& strip, CMesh& mesh) {
   if (strip.InPlace) {
-    for (int32_t i = 0; i < strip.PlacedVertices.Count; ++i)
-      mesh.Vertices.Add(strip.PlacedVertices.Decode(i));
+    const size_t first = static_cast<size_t>(mesh.Vertices.Count());
+    mesh.Vertices.Resize(first + static_cast<size_t>(strip.PlacedVertices.Count));
+    strip.PlacedVertices.Decode(mesh.Vertices.Data() + first);
     return;
   }
   for (const CPKGVertex& source : strip.Vertices)

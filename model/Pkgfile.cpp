@@ -171,10 +171,9 @@ void CPKGVertex::Write(CMemoryStream& stream) const {
   if (Format & kVertexTexCoord) stream.WriteValue(TexCoord);
 }
 
-CVertex CPKGVertexRun::Decode(int32_t i) const {
-  CVertex vertex;
-  TakeVertex(Bytes + static_cast<size_t>(i) * VertexSize(Format), Format, vertex);
-  return vertex;
+void CPKGVertexRun::Decode(CVertex* out) const {
+  const uint8_t* bytes = Bytes;
+  for (int32_t i = 0; i < Count; ++i) bytes = TakeVertex(bytes, Format, out[i]);
 }
 
 bool CPKGStrip::Read(CMemoryStream& stream) {

@@ -67,8 +67,9 @@ struct CPKGVertexRun {
   int32_t Count = 0;
   const uint8_t* Bytes = nullptr;
 
-  // Vertex i with the parts Format selects, the others zero.
-  CVertex Decode(int32_t i) const;
+  // All Count vertices into `out`, with the parts Format selects; the
+  // others are left as they were.
+  void Decode(CVertex* out) const;
 };
 
 struct CPKGStrip {
