@@ -121,6 +121,7 @@ void COpenGL::RenewTextureNames(int slot) {
 
 void COpenGL::BeginFrame(bool showAxis) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  unflushedCorners_ = 0;
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   // Set under the identity, the light stays fixed relative to the viewer.
