@@ -61,7 +61,7 @@ struct CPKGIndic {
   void Write(CMemoryStream& stream) const { stream.WriteValue(Value); }
 };
 
-// The bytes of `count` vertices of the format as the file holds them.
+// Count vertices of the format, in the bytes the file holds them in.
 struct CPKGVertexRun {
   uint32_t Format = kDefaultVertexFormat;
   int32_t Count = 0;
