@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -59,13 +60,25 @@ struct CWorkerProcesses::Platform {
   std::condition_variable Arrived;
   std::deque<WorkerOutput> Queue;
 
-  void Read(size_t worker, HANDLE output) {
+  // Moves what the worker writes into the queue until its output ends, or
+  // until it has ended and left nothing unread: under Wine the pipe has been
+  // seen to stay open after its only writer had gone.
+  void Read(size_t worker, HANDLE output, HANDLE process) {
+    constexpr DWORD kIdleWait = 20;  // milliseconds
     char buffer[4096];
     for (;;) {
+      DWORD waiting = 0;
+      bool ended = !PeekNamedPipe(output, nullptr, 0, nullptr, &waiting, nullptr);
+      if (!ended && waiting == 0) {
+        if (WaitForSingleObject(process, kIdleWait) != WAIT_OBJECT_0) continue;
+        // It has ended: what it wrote before is in the pipe already.
+        ended = !PeekNamedPipe(output, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0;
+      }
       DWORD count = 0;
-      const bool read = ReadFile(output, buffer, sizeof buffer, &count, nullptr);
-      // The end of its output, or a failed read, which ends it too.
-      const bool ended = !read || count == 0;
+      if (!ended) {
+        ended = !ReadFile(output, buffer, std::min<DWORD>(waiting, sizeof buffer), &count, nullptr) ||
+                count == 0;
+      }
       {
         const std::lock_guard<std::mutex> guard(Lock);
         Queue.push_back({worker, ended ? std::string() : std::string(buffer, count)});
@@ -137,7 +150,8 @@ std::optional<size_t> CWorkerProcesses::Start(const std::vector<std::string>& co
   Process& process = p.Processes[number];
   process.Handle = started.hProcess;
   process.Input = input.Write;
-  process.Reader = std::thread([&p, number, read = output.Read] { p.Read(number, read); });
+  process.Reader = std::thread(
+      [&p, number, read = output.Read, handle = started.hProcess] { p.Read(number, read, handle); });
   return number;
 }
 
