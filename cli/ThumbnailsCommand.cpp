@@ -12,6 +12,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/RenderWorker.h"
 #include "cli/WorkerPool.h"
+#include "cli/WorkerProcesses.h"
 #include "core/Text.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ int RunThumbnails(CommandArguments arguments) {
   const fs::path outputDirectory = options->Value("output");
   fs::create_directories(outputDirectory);
 
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string self = ThisProgramPath();
   std::vector<Thumbnail> thumbnails;
   std::vector<std::string> requests;
   std::map<std::string, std::string> pictureOwners;

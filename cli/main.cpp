@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
 #include "cli/Options.h"
+#include "cli/ProgramStart.h"
 #include "cli/RenderWorker.h"
 #include "core/MallocArena.h"
 
@@ -50,7 +51,8 @@ int RunCommand(const Command& command, CommandArguments arguments) {
 
 int main(int argc, char** argv) {
   UseOneMallocArena();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  UseBinaryStandardStreams();
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
   if (arguments.empty()) {
     PrintOverview(stderr);
     return kBadUsage;

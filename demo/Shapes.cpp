@@ -1,6 +1,7 @@
 #include "demo/Shapes.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -44,7 +45,7 @@ StripData Box(const Vec3& l, const Vec3& h) {
 StripData Wheel(float radius, float width, int segments) {
   StripData wheel;
   const float half = width / 2;
-  const float step = 2 * static_cast<float>(M_PI) / static_cast<float>(segments);
+  const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(segments);
   for (int i = 0; i < segments; ++i) {
     const float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
     const float y0 = radius * std::sin(a0), z0 = radius * std::cos(a0);

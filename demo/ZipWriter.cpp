@@ -7,7 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <unistd.h>
+
+#include "core/TemporaryDirectory.h"
 
 std::vector<uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -37,14 +38,10 @@ void WriteZipFile(const std::string& path, const std::vector<ZipEntrySpec>& entr
 }
 
 std::vector<uint8_t> WriteZip(const std::vector<ZipEntrySpec>& entries, const std::string& comment) {
-  char path[] = "/tmp/karvelo-zip-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("cannot make a temporary file");
-  close(fd);
+  const CTemporaryDirectory directory("karvelo-zip-");
+  const std::string path = (directory.Path() / "archive.zip").string();
   WriteZipFile(path, entries, comment);
-  std::vector<uint8_t> bytes = ReadBytesFile(path);
-  std::remove(path);
-  return bytes;
+  return ReadBytesFile(path);
 }
 
 void WriteBytesFile(const std::string& path, const std::vector<uint8_t>& bytes) {

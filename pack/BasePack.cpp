@@ -1,13 +1,12 @@
 #include "pack/BasePack.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "core/ScriptedInteraction.h"
+#include "core/TemporaryDirectory.h"
 #include "core/Text.h"
 #include "export/GltfExport.h"
 #include "archive/Zipviewer.h"
@@ -47,17 +46,10 @@ PackScene ExportedBase(const std::string& basePath, const std::string& model) {
   if (loaded.Failure) throw PackError("the base \"" + basePath + "\": " + loaded.Failure.Text);
   const ExportSource source(slot, MeshFlags(static_cast<size_t>(slot.Model.Meshes.Count()), 1), archive, 0);
   GltfScene exported = BuildGltfScene(source, ui);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("karvelo-base-" + std::to_string(getpid()) + ".glb");
-  WriteGltf(file.string(), exported);
-  try {
-    PackScene scene = ReadGltfFile(file.string(), {});
-    std::filesystem::remove(file);
-    return scene;
-  } catch (...) {
-    std::filesystem::remove(file);
-    throw;
-  }
+  const CTemporaryDirectory directory("karvelo-base-");
+  const std::string file = (directory.Path() / "base.glb").string();
+  WriteGltf(file, exported);
+  return ReadGltfFile(file, {});
 }
 
 // What a paintjob shows of a material, compared across two files.

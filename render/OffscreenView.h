@@ -1,15 +1,15 @@
 #pragma once
-// A view without a window: an EGL context of its own and a renderer set up
+// A view without a window: a GL context of its own and a renderer set up
 // as the window sets up its view (GL state, reset camera, projection), for
 // the command-line tool, the benchmarks and the tests.
 
-#include "render/EglContext.h"
+#include "render/OffscreenContext.h"
 #include "render/Opengl.h"
 #include "render/ScenePainter.h"
 
 class COffscreenView {
  public:
-  // Throws EglUnavailable or EglError when no context can be made. `ui`
+  // Throws OffscreenUnavailable or OffscreenContextError when no context can be made. `ui`
   // receives the renderer's messages; it may be null.
   COffscreenView(int width, int height, UserInteraction* ui = nullptr);
 
@@ -19,6 +19,6 @@ class COffscreenView {
   CImage Paint(const CLoadedSlot& vehicle, const CLoadedSlot& background, const ViewSettings& settings,
                const MeshFlags& visible, const MeshFlags& selected);
 
-  CEglContext Context;
+  COffscreenContext Context;
   COpenGL Renderer;
 };

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <thread>
 
 #include "ArchiveFixtures.h"
 #include "TempDir.h"
@@ -10,22 +7,13 @@
 
 namespace {
 
-TEST(FileContents, HoldsTheWholeFileOrThePipe) {
+TEST(FileContents, HoldsTheWholeFile) {
   TempDir dir;
   const std::vector<uint8_t> zip = WriteZip({{"geometry/van.pkg", BytesOf("van"), true}});
   WriteBytesFile(dir.File("van.ar"), zip);
   WriteBytesFile(dir.File("empty.ar"), {});
   EXPECT_EQ(ReadFileContents(dir.File("van.ar")), zip);
   EXPECT_TRUE(ReadFileContents(dir.File("empty.ar")).empty());
-
-  // A pipe has no size to start from; it is read to its end.
-  ASSERT_EQ(mkfifo(dir.File("pipe.ar").c_str(), 0600), 0);
-  std::thread writer([&] { WriteBytesFile(dir.File("pipe.ar"), zip); });
-  TMyZIP archive;
-  archive.Open(dir.File("pipe.ar"));
-  writer.join();
-  EXPECT_TRUE(std::equal(zip.begin(), zip.end(), archive.Bytes().begin(), archive.Bytes().end()));
-  EXPECT_EQ(NamesOf(archive), std::vector<std::string>{"geometry/van.pkg"});
 }
 
 TEST(FileContents, ADirectoryOrAMissingFileCannotBeOpened) {

@@ -1,7 +1,7 @@
 #include "CliRun.h"
 
 CliResult RunCli(const std::vector<std::string>& arguments) {
-  std::string command = ShellQuoted(KARVELO_CLI);
-  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
-  return RunShell(command);
+  std::vector<std::string> command = {KARVELO_CLI};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunProgram(command);
 }

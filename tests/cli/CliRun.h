@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CliFixtures.h"
-#include "ShellRun.h"
+#include "ProgramRun.h"
 
 using CliResult = ShellResult;
 

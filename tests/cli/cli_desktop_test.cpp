@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "CliRun.h"
+#include "ShellRun.h"
 #include "demo/VanModel.h"
 
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliRun.h"
+#include "ShellRun.h"
 #include "VehicleFixtures.h"
 
 using Json = nlohmann::json;

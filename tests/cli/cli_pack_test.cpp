@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "ShellRun.h"
 #include "VehicleFixtures.h"
 #include "demo/ImageWriters.h"
 #include "model/Pkgfile.h"

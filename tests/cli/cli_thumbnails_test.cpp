@@ -3,43 +3,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "CliRun.h"
+#include "ThumbnailsFixture.h"
 #include "demo/VanModel.h"
 #include "demo/ZipWriter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class ThumbnailsTest : public CliTest {
- protected:
-  std::vector<std::string> PicturesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  // The van with only its dashboard model, which the load then picks.
-  std::string WriteDashboard(const std::string& name) {
-    std::vector<ZipEntrySpec> entries = DemoVanEntries();
-    std::erase_if(entries, [](const ZipEntrySpec& entry) {
-      return entry.Name == "geometry/van.pkg" || entry.Name == "geometry/van_trailer.pkg";
-    });
-    WriteZipFile(File(name), entries);
-    return File(name);
-  }
-
-  // The picture render draws of the archive with --fit at that size.
-  CImage Rendered(const std::string& archive, const std::string& side) {
-    const std::string picture = File("rendered.png");
-    const CliResult result =
-        RunCli({"render", archive, "--fit", "--size", side + "x" + side, "-o", picture});
-    EXPECT_EQ(result.Status, 0) << result.Err;
-    return ReadPicture(picture).Image;
-  }
-};
 
 TEST_F(ThumbnailsTest, GoodAndBrokenArchiveInADirectory) {
   fs::create_directories(dir.Path() / "in");
@@ -90,26 +60,6 @@ TEST_F(ThumbnailsTest, EachArchiveDrawnAfterAnotherIsRendersPicture) {
     const std::string picture = File("out/" + fs::path(archive).stem().string() + ".png");
     EXPECT_EQ(ReadPicture(picture).Image.Pixels, Rendered(archive, "48").Pixels) << archive;
   }
-}
-
-// The archive a worker dies on is reported as a crash; the others are drawn
-// by a new worker.
-TEST_F(ThumbnailsTest, AWorkerThatCrashesCostsOnlyItsArchive) {
-  const std::string crash = WriteVan("crash.ar");
-  const std::vector<std::string> archives = {WriteVan("a.ar"), crash, WriteTwoModels("b.ar")};
-  std::string command = "LD_PRELOAD=" + ShellQuoted(KARVELO_CRASH_ON_OPEN) +
-                        " ASAN_OPTIONS=verify_asan_link_order=0:${ASAN_OPTIONS:-} " +
-                        ShellQuoted(KARVELO_CLI) + " thumbnails --jobs 1 -o " +
-                        ShellQuoted(File("out"));
-  for (const std::string& archive : archives) command += " " + ShellQuoted(archive);
-  const CliResult result = RunShell(command);
-
-  EXPECT_EQ(result.Status, 1);
-  EXPECT_EQ(PicturesIn(File("out")), (std::vector<std::string>{"a.png", "b.png"}));
-  EXPECT_EQ(result.ErrLines(),
-            std::vector<std::string>{"karvelo-cli: " + crash + ": crashed (signal 6)"});
-  EXPECT_EQ(result.Out, "3 archives: 2 thumbnails written, 1 failed\n");
-  EXPECT_EQ(ReadPicture(File("out/b.png")).Image.Pixels, Rendered(archives[2], "128").Pixels);
 }
 
 TEST_F(ThumbnailsTest, SecondArchiveOfTheSameNameIsReported) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <functional>
 
 #include "DemoLoad.h"
@@ -49,7 +50,7 @@ Matrix Scale(double x, double y, double z) {
 
 // glRotatef about one of the axes.
 Matrix Rotate(double degrees, int axis) {
-  const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
   Matrix m = Identity();
   const size_t p = axis == kAxisX ? 1 : axis == kAxisY ? 2 : 0;
   const size_t q = axis == kAxisX ? 2 : axis == kAxisY ? 0 : 1;
@@ -78,7 +79,7 @@ struct Landing {
 
 Landing Land(const CCamera& camera, const C3DModel& model, const std::vector<uint8_t>& visible, int width,
              int height) {
-  const double f = 1 / std::tan(22.5 * M_PI / 180);
+  const double f = 1 / std::tan(22.5 * std::numbers::pi / 180);
   const double aspect = double(width) / height;
   Landing landing;
   for (int i = 0; i < model.Meshes.Count(); ++i) {

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "CommaLocale.h"
 #include "TempDir.h"
 
 #include "core/Errors.h"
@@ -58,23 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Values, DashboardBadValues,
                          testing::Values("dashpos 1 2", "dashpos 1 2 3 4", "dashpos", "wheelfact abc",
                                          "speedrotmin 1,5", "roofpos 1 2 3x"));
 
-// Compiles a German locale, whose decimal separator is ",", into `dir`.
-bool SwitchToCommaLocale(const TempDir& dir) {
-  const std::string command =
-      "localedef -i de_DE -f UTF-8 '" + dir.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", dir.Path().c_str(), 1);
-  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-}
-
 TEST(DashboardParams, TheDecimalPointIsADotWhateverTheLocale) {
   TempDir dir;
   const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  if (!SwitchToCommaLocale(dir)) GTEST_SKIP() << "localedef cannot make a comma locale here";
+  if (!SwitchToCommaLocale(dir)) GTEST_SKIP() << "no comma locale on this machine";
   ASSERT_EQ(*std::localeconv()->decimal_point, ',');
   const CDashboardParams p = Read("dashpos 0.5 1.5 2.5\nspeedrotmin 0.5");
-  std::setlocale(LC_NUMERIC, previous.c_str());
-  unsetenv("LOCPATH");
+  RestoreLocale(previous);
   EXPECT_EQ(p.dashpos, (Vec3{0.5f, 1.5f, 2.5f}));
   EXPECT_NEAR(p.speedrotmin, 28.6479f, 1e-3);
 }

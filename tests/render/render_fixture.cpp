@@ -97,13 +97,13 @@ void AddCube(CMesh& mesh, const Vec3& c, float h, int material) {
 std::unique_ptr<COffscreenView> OpenView(int width, int height, UserInteraction* ui) {
   try {
     return std::make_unique<COffscreenView>(width, height, ui);
-  } catch (const EglUnavailable&) {
+  } catch (const OffscreenUnavailable&) {
     return nullptr;
   }
 }
 
 void RenderTest::SetUp() {
-  if (!view) GTEST_SKIP() << "no EGL display on this machine";
+  if (!view) GTEST_SKIP() << "this machine cannot draw offscreen";
   // The tests place their own camera.
   renderer.ResetCamera();
 }

@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/TemporaryDirectory.h"
+
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "karvelo-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
+  TempDir() : path_(MakeTemporaryDirectory("karvelo-test-")) {}
   ~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
