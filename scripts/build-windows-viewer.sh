@@ -18,6 +18,6 @@ cmake -S . -B "$build" -G Ninja \
   -DKARVELO_WINDOWS_PREFIX="$deps;$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DKARVELO_BUILD_TESTS=OFF -DKARVELO_BUILD_BENCH=OFF
+  -DKARVELO_BUILD_GUI=ON -DKARVELO_BUILD_TESTS=OFF -DKARVELO_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "${JOBS:-2}" --target karvelo demo_vehicle
 echo "$build/app/karvelo.exe"
