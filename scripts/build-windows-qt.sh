@@ -84,7 +84,7 @@ echo "Building Qt $version for Windows; log: $log" >&2
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
     -DBUILD_SHARED_LIBS=OFF \
     -DQT_BUILD_EXAMPLES=OFF \
     -DQT_BUILD_TESTS=OFF \
@@ -116,5 +116,7 @@ echo "Building Qt $version for Windows; log: $log" >&2
   exit 1
 }
 
+# The sources and objects take gigabytes; the log stays for a look back.
+rm -rf "$src" "$work/build"
 echo "$version" >"$stamp"
 echo "$prefix"
