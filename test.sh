@@ -49,3 +49,10 @@ ASAN_OPTIONS=detect_leaks=0 run_tests build/asan -R '^render_tests'
 # They run one at a time: they share the virtual display, and slowed down by
 # the sanitizers, one suite's window took the keyboard from the other's.
 ASAN_OPTIONS=detect_leaks=0 JOBS=1 run_tests build/asan -R '^app_'
+
+# Windows: the core, karvelo-cli.exe and their tests cross-built with
+# mingw-w64 and run under Wine, then checked against the Linux build's
+# results (scripts/test-windows.sh).
+./scripts/build-windows.sh build/windows
+JOBS=${JOBS:-$(nproc)} xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ./scripts/test-windows.sh build/test build/windows

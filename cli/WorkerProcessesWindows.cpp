@@ -93,6 +93,8 @@ std::optional<size_t> CWorkerProcesses::Start(const std::vector<std::string>& co
   const Pipe output = MakePipe();
   // Only the child's ends are handed down, and only to this child: a
   // worker that held another's pipe open would keep that one from ending.
+  // For the same reason it gets no console: the console's host, which Wine
+  // starts for it, would inherit the ends and outlive it.
   SetHandleInformation(input.Write, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(output.Read, HANDLE_FLAG_INHERIT, 0);
   HANDLE inherited[] = {input.Read, output.Write};
@@ -118,7 +120,7 @@ std::optional<size_t> CWorkerProcesses::Start(const std::vector<std::string>& co
   PROCESS_INFORMATION started{};
   const bool created = CreateProcessW(
       WideFromUtf8(command[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+      DETACHED_PROCESS | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
       &startup.StartupInfo, &started);
   DeleteProcThreadAttributeList(attributes);
   CloseHandle(input.Read);

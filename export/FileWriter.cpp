@@ -4,12 +4,17 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "core/Errors.h"
 
 FileWriter::FileWriter(const std::string& path)
     : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-  if (!file_) Fail(errno);
+  if (file_) return;
+  // Windows' C library calls a directory in the way a denied permission.
+  const int error = errno;
+  std::error_code ignored;
+  Fail(error == EACCES && std::filesystem::is_directory(path, ignored) ? EISDIR : error);
 }
 
 void FileWriter::Write(std::span<const uint8_t> bytes) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CliRun.h"
+#include "demo/VanModel.h"
 #include "demo/ZipWriter.h"
 
 class ThumbnailsTest : public CliTest {

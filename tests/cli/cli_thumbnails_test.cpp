@@ -25,7 +25,9 @@ TEST_F(ThumbnailsTest, GoodAndBrokenArchiveInADirectory) {
   EXPECT_EQ(picture.Image.Width, 128u);
   EXPECT_EQ(picture.Image.Height, 128u);
   ASSERT_EQ(result.ErrLines().size(), 1u) << result.Err;
-  EXPECT_EQ(result.ErrLines()[0], "karvelo-cli: " + File("in/broken.ar") + ": This file is not a ZIP archive");
+  // Named as the directory listing gives it, with the system's separator.
+  const std::string broken = (fs::path(File("in")) / "broken.ar").string();
+  EXPECT_EQ(result.ErrLines()[0], "karvelo-cli: " + broken + ": This file is not a ZIP archive");
   EXPECT_EQ(result.Out, "2 archives: 1 thumbnails written, 1 failed\n");
 }
 

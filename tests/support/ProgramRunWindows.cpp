@@ -41,7 +41,7 @@ ShellResult RunProgram(const std::vector<std::string>& command) {
   PROCESS_INFORMATION started{};
   const bool created =
       CreateProcessW(WideFromUtf8(command[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                     CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started);
+                     DETACHED_PROCESS, nullptr, nullptr, &startup, &started);
   CloseHandle(input);
   CloseHandle(output);
   CloseHandle(errors);

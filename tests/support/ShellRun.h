@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ProgramRun.h"
+#include "TempDir.h"
 
 // The text as one shell word.
 inline std::string ShellQuoted(const std::string& text) {
