@@ -60,6 +60,23 @@ C3DModel RippledSheet() {
   return model;
 }
 
+// The same faces, each with three vertices of its own in face order, as
+// files exported with hard edges everywhere hold them.
+C3DModel WithCornersApart(C3DModel model) {
+  for (CMesh& mesh : model.Meshes) {
+    CListDebug<CVertex> corners;
+    corners.Reserve(3 * static_cast<size_t>(mesh.Faces.Count()));
+    for (CFace& face : mesh.Faces) {
+      for (int32_t& index : face.V) {
+        corners.Add(mesh.Vertices[index]);
+        index = corners.Count() - 1;
+      }
+    }
+    mesh.Vertices = std::move(corners);
+  }
+  return model;
+}
+
 CImage Checkerboard() {
   CImage image{256, 256, std::vector<uint8_t>(256 * 256 * 4)};
   for (size_t y = 0; y < 256; ++y) {
@@ -82,8 +99,8 @@ struct LitTexturedSheet {
   CLoadedSlot Slot{0};
   const C3DModel& Sheet = Slot.Model;
 
-  LitTexturedSheet() {
-    Slot.Model = RippledSheet();
+  explicit LitTexturedSheet(C3DModel sheet) {
+    Slot.Model = std::move(sheet);
     Slot.ModelChanged();
     Slot.Upload(0, 0, Checkerboard());
     // Turned to face the viewer: the reset view looks at the sheet's back,
@@ -92,9 +109,10 @@ struct LitTexturedSheet {
   }
 
   // Null, with the benchmark skipped, when there is no context to draw in.
-  static std::unique_ptr<LitTexturedSheet> Open(benchmark::State& state) {
+  static std::unique_ptr<LitTexturedSheet> Open(benchmark::State& state,
+                                                C3DModel sheet = RippledSheet()) {
     try {
-      return std::make_unique<LitTexturedSheet>();
+      return std::make_unique<LitTexturedSheet>(std::move(sheet));
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return nullptr;
@@ -111,17 +129,25 @@ struct LitTexturedSheet {
   }
 };
 
-void BM_PaintLitTexturedFrame(benchmark::State& state) {
-  const auto scene = LitTexturedSheet::Open(state);
-  if (!scene) return;
+void PaintFrames(benchmark::State& state, const LitTexturedSheet& scene) {
   const CLoadedSlot background(1);
-  const MeshFlags visible(static_cast<size_t>(scene->Sheet.Meshes.Count()), 1);
+  const MeshFlags visible(static_cast<size_t>(scene.Sheet.Meshes.Count()), 1);
   const MeshFlags selected(visible.size(), 0);
   for (auto _ : state) {
-    PaintScene(scene->Renderer, scene->Slot, background, {}, visible, selected);
+    PaintScene(scene.Renderer, scene.Slot, background, {}, visible, selected);
     glFinish();
   }
-  scene->ReportRates(state);
+  scene.ReportRates(state);
+}
+
+void BM_PaintLitTexturedFrame(benchmark::State& state) {
+  if (const auto scene = LitTexturedSheet::Open(state)) PaintFrames(state, *scene);
+}
+
+// Drawn from the model's own vertices, beside the same floor.
+void BM_PaintCornersApartFrame(benchmark::State& state) {
+  if (const auto scene = LitTexturedSheet::Open(state, WithCornersApart(RippledSheet())))
+    PaintFrames(state, *scene);
 }
 
 // The same frame as one draw call from a vertex buffer: what our drawing can
@@ -169,6 +195,7 @@ void BM_PaintDemoVan(benchmark::State& state) {
 
 // llvmpipe rasterises on its own threads, so only wall-clock time is meaningful.
 BENCHMARK(BM_PaintLitTexturedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_PaintCornersApartFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_FloorLitTexturedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_PaintDemoVan)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

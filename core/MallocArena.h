@@ -18,3 +18,10 @@ void UseOneMallocArena();
 // some hundred thousand. Only the whole huge pages inside the range are
 // affected; where the system has no such advice it does nothing.
 void PreferLargePages(void* data, size_t size);
+
+// Gives the whole pages inside a range of a buffer back to the system, for
+// bytes that are done with while the rest of the buffer is still read: a
+// large input let go as it is parsed. The buffer stays allocated; the range
+// must not be read again (its pages come back cleared). Where the system
+// has no such advice it does nothing.
+void ReleasePages(const void* data, size_t size);

@@ -14,6 +14,15 @@ namespace {
 constexpr int kWhite = -1;
 constexpr int kNearest = 9728;
 
+// Models exported together share what is the same for all of them: the
+// white material and the sampler.
+int Shared(nlohmann::ordered_json& list, nlohmann::ordered_json item) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == item) return static_cast<int>(i);
+  list.push_back(std::move(item));
+  return static_cast<int>(list.size() - 1);
+}
+
 nlohmann::ordered_json ColourFactor(const Colour4& colour) {
   return {LinearFromShown(colour[0]), LinearFromShown(colour[1]), LinearFromShown(colour[2]),
           std::clamp(double{colour[3]}, 0.0, 1.0)};
@@ -32,13 +41,10 @@ int GltfMaterials::For(int material, int paintjob) {
   const auto found = made_.find(key);
   if (found != made_.end()) return found->second;
 
-  nlohmann::ordered_json made;
-  if (material == kWhite)
-    made = {{"name", "white"}, {"pbrMetallicRoughness", {{"metallicFactor", 0}}}};
-  else
-    made = Coloured(material, textureName, picture);
   nlohmann::ordered_json& materials = scene_.Json["materials"];
-  materials.push_back(std::move(made));
+  if (material == kWhite)
+    return made_[key] = Shared(materials, {{"name", "white"}, {"pbrMetallicRoughness", {{"metallicFactor", 0}}}});
+  materials.push_back(Coloured(material, textureName, picture));
   return made_[key] = static_cast<int>(materials.size() - 1);
 }
 
@@ -100,9 +106,5 @@ int GltfMaterials::Texture(const ExportPicture& picture, const std::string& text
 
 // The view samples every texture nearest, without mipmaps.
 int GltfMaterials::Sampler() {
-  if (sampler_ < 0) {
-    scene_.Json["samplers"].push_back({{"magFilter", kNearest}, {"minFilter", kNearest}});
-    sampler_ = static_cast<int>(scene_.Json["samplers"].size() - 1);
-  }
-  return sampler_;
+  return Shared(scene_.Json["samplers"], {{"magFilter", kNearest}, {"minFilter", kNearest}});
 }

@@ -34,5 +34,4 @@ class GltfMaterials {
   // (model material, texture name, picture) -> glTF material; -1 the white one
   std::map<std::tuple<int, std::string, const CImage*>, int> made_;
   std::map<const CImage*, int> textures_;
-  int sampler_ = -1;
 };

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/MallocArena.h"
 #include "core/Text.h"
 
 namespace {
@@ -56,6 +57,12 @@ int32_t SectionMaterial(int32_t shaderIndex, const MaterialMap& materialMap,
 }
 
 void AddVertices(const CPKGStrip& strip, CMesh& mesh) {
+  if (strip.InPlace) {
+    const size_t first = static_cast<size_t>(mesh.Vertices.Count());
+    mesh.Vertices.Resize(first + static_cast<size_t>(strip.PlacedVertices.Count));
+    strip.PlacedVertices.Decode(mesh.Vertices.Data() + first);
+    return;
+  }
   for (const CPKGVertex& source : strip.Vertices)
     mesh.Vertices.Add(CVertex{source.Position, source.TexCoord, source.Normal});
 }
@@ -63,10 +70,12 @@ void AddVertices(const CPKGStrip& strip, CMesh& mesh) {
 // Every strip is read as separate triangles; one or two indices left over
 // are ignored. Indices are not checked against the vertices.
 void AddFaces(const CPKGStrip& strip, int32_t base, int32_t material, CMesh& mesh) {
-  const int faceCount = strip.Indices.Count() / 3;
-  const CPKGIndic* index = strip.Indices.Data();
-  for (int f = 0; f < faceCount; ++f, index += 3)
-    mesh.Faces.Add(CFace{{index[0].Value + base, index[1].Value + base, index[2].Value + base}, material});
+  const int32_t faceCount = strip.IndexCount() / 3;
+  for (int32_t f = 0; f < faceCount; ++f) {
+    mesh.Faces.Add(CFace{{strip.Index(3 * f) + base, strip.Index(3 * f + 1) + base,
+                          strip.Index(3 * f + 2) + base},
+                         material});
+  }
 }
 
 // Faces and vertices the block adds to its mesh.
@@ -75,8 +84,8 @@ std::pair<int64_t, int64_t> BlockSize(const CPKGFileData_HKLVL& geometry) {
   int64_t vertices = 0;
   for (const CPKGSection& section : geometry.Sections) {
     for (const CPKGStrip& strip : section.Strips) {
-      faces += strip.Indices.Count() / 3;
-      vertices += strip.Vertices.Count();
+      faces += strip.IndexCount() / 3;
+      vertices += strip.VertexCount();
     }
   }
   return {faces, vertices};
@@ -94,10 +103,27 @@ std::unique_ptr<CMesh> MakeMesh(const std::string& name, const CPKGFileData_HKLV
     for (const CPKGStrip& strip : section.Strips) {
       AddVertices(strip, *mesh);
       AddFaces(strip, base, material, *mesh);
-      base += strip.Vertices.Count();
+      base += strip.VertexCount();
     }
   }
   return mesh;
+}
+
+// The bytes the block's strips were read from in place, from the first
+// vertex to the last index; empty for copied strips.
+std::span<const uint8_t> PlacedBytes(const CPKGFileData_HKLVL& geometry) {
+  const uint8_t* first = nullptr;
+  const uint8_t* last = nullptr;
+  for (const CPKGSection& section : geometry.Sections) {
+    for (const CPKGStrip& strip : section.Strips) {
+      if (!strip.InPlace) continue;
+      for (const uint8_t* start : {strip.PlacedVertices.Bytes, strip.PlacedIndices.data()})
+        if (start && !first) first = start;
+      if (!strip.PlacedIndices.empty()) last = strip.PlacedIndices.data() + strip.PlacedIndices.size();
+    }
+  }
+  if (!first || !last || last <= first) return {};
+  return {first, last};
 }
 
 using GeometryBlock = std::pair<std::string, CPKGFileData_HKLVL*>;
@@ -151,9 +177,14 @@ void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFi
                         " bytes, the viewer reads at most " + std::to_string(limits.MaxPkgBytes) +
                         ".");
   }
+  // The strips are decoded from the stream straight into the meshes, with
+  // no copy between; the stream goes once they are, or the import failed.
+  struct Emptied {
+    CMemoryStream& stream;
+    ~Emptied() { stream = CMemoryStream(); }
+  } emptied{stream};
   CPKG pkg;
-  pkg.Read(stream);  // a file read in part simply has fewer blocks
-  stream = CMemoryStream();  // the blocks hold it all now; the meshes want the room
+  pkg.Read(stream, true);  // a file read in part simply has fewer blocks
   CheckImportLimits(model, SelectGeometry(pkg, nameFilter, maxMeshes), limits);
   const MaterialMap materialMap = ImportShaders(pkg, model, collectPaintjobs);
   if (!materialMap.empty()) ImportGeometry(pkg, model, materialMap, nameFilter, maxMeshes);
@@ -202,7 +233,10 @@ void ImportGeometry(CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
   for (const auto& [name, geometry] : SelectGeometry(pkg, nameFilter, maxMeshes)) {
     model.Meshes.Add(MakeMesh(name, *geometry, materialMap));
     // The block's data now lives in the mesh; letting it go at once keeps
-    // the peak at about one copy of the geometry instead of two.
+    // the peak at about one copy of the geometry instead of two. Blocks lie
+    // one after the other, so no later block reads these bytes.
+    const std::span<const uint8_t> placed = PlacedBytes(*geometry);
+    ReleasePages(placed.data(), placed.size());
     geometry->Sections.Clear();
   }
 }

@@ -23,12 +23,14 @@ bool ReadList(CMemoryStream& stream, int64_t count, CList<T>& list, Make make) {
   return true;
 }
 
-// Makes the elements below a geometry block, which share its vertex format.
+// Makes the elements below a geometry block, which share its vertex format
+// and whether they are read in place.
 template <class T>
-auto WithFormat(uint32_t format) {
-  return [format] {
+auto WithFormat(uint32_t format, bool inPlace) {
+  return [format, inPlace] {
     auto item = std::make_unique<T>();
     item->Format = format;
+    item->InPlace = inPlace;
     return item;
   };
 }
@@ -58,41 +60,68 @@ size_t VertexSize(uint32_t format) {
   return size;
 }
 
-// The strip's vertices, decoded from one run of bytes. Only as many as the
-// bytes left hold are taken; fewer than claimed fail.
-bool ReadVertices(CMemoryStream& stream, int32_t count, uint32_t format,
-                  CValueList<CPKGVertex>& vertices) {
-  vertices.Clear();
+// The parts the format selects, in file order; returns the next vertex's bytes.
+template <class Vertex>
+const uint8_t* TakeVertex(const uint8_t* bytes, uint32_t format, Vertex& vertex) {
+  if (format & kVertexPosition) bytes = Take(bytes, vertex.Position);
+  if (format & kVertexNormal) bytes = Take(bytes, vertex.Normal);
+  if (format & kVertexTexCoord) bytes = Take(bytes, vertex.TexCoord);
+  return bytes;
+}
+
+// The run of a strip's vertices in the stream, which is passed by. Only as
+// many as the bytes left hold are taken; fewer than claimed fail.
+bool PlaceVertices(CMemoryStream& stream, int32_t count, CPKGVertexRun& run) {
+  run.Count = 0;
+  run.Bytes = nullptr;
   if (count <= 0) return true;
-  const size_t size = VertexSize(format);
+  const size_t size = VertexSize(run.Format);
   // Vertices of no bytes cost nothing to claim: more of them than bytes left
   // would let a tiny file fill the memory.
   if (size == 0 && static_cast<size_t>(count) > stream.Remaining()) return false;
   const size_t present =
       size == 0 ? static_cast<size_t>(count)
                 : std::min(static_cast<size_t>(count), stream.Remaining() / size);
-  vertices.Reserve(present);
-  const uint8_t* bytes = present > 0 ? stream.Bytes().data() + stream.Position() : nullptr;
-  for (size_t i = 0; i < present; ++i) {
-    CPKGVertex& vertex = vertices.Emplace();
-    vertex.Format = format;
-    if (format & kVertexPosition) bytes = Take(bytes, vertex.Position);
-    if (format & kVertexNormal) bytes = Take(bytes, vertex.Normal);
-    if (format & kVertexTexCoord) bytes = Take(bytes, vertex.TexCoord);
-  }
+  run.Count = static_cast<int32_t>(present);
+  if (present > 0) run.Bytes = stream.Bytes().data() + stream.Position();
   stream.SetPosition(stream.Position() + present * size);
   return present == static_cast<size_t>(count);
 }
 
-// The 16-bit indices as the file holds them, copied in one piece.
-bool ReadIndices(CMemoryStream& stream, int32_t count, CValueList<CPKGIndic>& indices) {
-  indices.Clear();
+// The strip's vertices, decoded from their run of bytes.
+bool ReadVertices(CMemoryStream& stream, int32_t count, uint32_t format,
+                  CValueList<CPKGVertex>& vertices) {
+  vertices.Clear();
+  CPKGVertexRun run{format};
+  const bool whole = PlaceVertices(stream, count, run);
+  vertices.Reserve(static_cast<size_t>(run.Count));
+  const uint8_t* bytes = run.Bytes;
+  for (int32_t i = 0; i < run.Count; ++i) {
+    CPKGVertex& vertex = vertices.Emplace();
+    vertex.Format = format;
+    bytes = TakeVertex(bytes, format, vertex);
+  }
+  return whole;
+}
+
+// The 16-bit indices as the file holds them, which the stream passes by.
+bool PlaceIndices(CMemoryStream& stream, int32_t count, std::span<const uint8_t>& indices) {
+  indices = {};
   if (count <= 0) return true;
   const size_t present =
       std::min(static_cast<size_t>(count), stream.Remaining() / sizeof(CPKGIndic));
-  indices.Resize(present);
-  if (present > 0) stream.ReadExact(indices.Data(), present * sizeof(CPKGIndic));
+  if (present > 0) indices = {stream.Bytes().data() + stream.Position(), present * sizeof(CPKGIndic)};
+  stream.SetPosition(stream.Position() + indices.size());
   return present == static_cast<size_t>(count);
+}
+
+// The indices copied in one piece.
+bool ReadIndices(CMemoryStream& stream, int32_t count, CValueList<CPKGIndic>& indices) {
+  std::span<const uint8_t> placed;
+  const bool whole = PlaceIndices(stream, count, placed);
+  indices.Resize(placed.size() / sizeof(CPKGIndic));
+  if (!placed.empty()) std::memcpy(indices.Data(), placed.data(), placed.size());
+  return whole;
 }
 
 // Both kinds of shader: the name, the colours in file order, then Value.
@@ -142,12 +171,33 @@ void CPKGVertex::Write(CMemoryStream& stream) const {
   if (Format & kVertexTexCoord) stream.WriteValue(TexCoord);
 }
 
+void CPKGVertexRun::Decode(CVertex* out) const {
+  const uint8_t* bytes = Bytes;
+  for (int32_t i = 0; i < Count; ++i) bytes = TakeVertex(bytes, Format, out[i]);
+}
+
 bool CPKGStrip::Read(CMemoryStream& stream) {
   int32_t vertexCount = 0;
   if (!stream.ReadValue(PrimitiveType) || !stream.ReadValue(vertexCount)) return false;
   int32_t indexCount = 0;
+  if (InPlace) {
+    PlacedVertices.Format = Format;
+    return PlaceVertices(stream, vertexCount, PlacedVertices) && stream.ReadValue(indexCount) &&
+           PlaceIndices(stream, indexCount, PlacedIndices);
+  }
   return ReadVertices(stream, vertexCount, Format, Vertices) && stream.ReadValue(indexCount) &&
          ReadIndices(stream, indexCount, Indices);
+}
+
+int32_t CPKGStrip::IndexCount() const {
+  return InPlace ? static_cast<int32_t>(PlacedIndices.size() / sizeof(CPKGIndic)) : Indices.Count();
+}
+
+uint16_t CPKGStrip::Index(int32_t i) const {
+  if (!InPlace) return Indices.Unchecked(i).Value;
+  uint16_t value = 0;
+  Take(PlacedIndices.data() + static_cast<size_t>(i) * sizeof value, value);
+  return value;
 }
 
 void CPKGStrip::Write(CMemoryStream& stream) const {
@@ -159,7 +209,7 @@ void CPKGStrip::Write(CMemoryStream& stream) const {
 bool CPKGSection::Read(CMemoryStream& stream) {
   int32_t stripCount = 0;
   if (!stream.ReadValue(stripCount) || !stream.ReadValue(ShaderIndex)) return false;
-  return ReadList(stream, stripCount, Strips, WithFormat<CPKGStrip>(Format));
+  return ReadList(stream, stripCount, Strips, WithFormat<CPKGStrip>(Format, InPlace));
 }
 
 void CPKGSection::Write(CMemoryStream& stream) const {
@@ -176,7 +226,7 @@ bool CPKGFileData_HKLVL::Read(CMemoryStream& stream) {
       !stream.ReadValue(VertexFormat)) {
     return false;
   }
-  return ReadList(stream, sectionCount, Sections, WithFormat<CPKGSection>(VertexFormat));
+  return ReadList(stream, sectionCount, Sections, WithFormat<CPKGSection>(VertexFormat, InPlace));
 }
 
 void CPKGFileData_HKLVL::Write(CMemoryStream& stream) const {
@@ -256,9 +306,11 @@ std::unique_ptr<CPKGFileData> MakeFileData(const std::string& name) {
   return std::make_unique<CPKGFileData_HKLVL>();
 }
 
-bool CPKGFile::Read(CMemoryStream& stream) {
+bool CPKGFile::Read(CMemoryStream& stream, bool geometryInPlace) {
   if (!stream.ReadValue(Tag) || !Name.Read(stream) || !stream.ReadValue(Size)) return false;
   Data = MakeFileData(Name.Text());
+  if (Data->Kind == kPkgGeometry)
+    static_cast<CPKGFileData_HKLVL&>(*Data).InPlace = geometryInPlace;
   return Data->Read(stream);
 }
 
@@ -269,12 +321,12 @@ void CPKGFile::Write(CMemoryStream& stream) const {
   if (Data) Data->Write(stream);
 }
 
-bool CPKG::Read(CMemoryStream& stream) {
+bool CPKG::Read(CMemoryStream& stream, bool geometryInPlace) {
   if (!stream.ReadValue(Magic) || Magic[3] != '3') return false;
   Files.Clear();
   for (;;) {
     auto file = std::make_unique<CPKGFile>();
-    if (!file->Read(stream)) return true;
+    if (!file->Read(stream, geometryInPlace)) return true;
     Files.Add(std::move(file));
   }
 }

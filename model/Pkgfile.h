@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,20 +61,43 @@ struct CPKGIndic {
   void Write(CMemoryStream& stream) const { stream.WriteValue(Value); }
 };
 
+// Count vertices of the format, in the bytes the file holds them in.
+struct CPKGVertexRun {
+  uint32_t Format = kDefaultVertexFormat;
+  int32_t Count = 0;
+  const uint8_t* Bytes = nullptr;
+
+  // All Count vertices into `out`, with the parts Format selects; the
+  // others are left as they were.
+  void Decode(CVertex* out) const;
+};
+
 struct CPKGStrip {
   uint32_t Format = kDefaultVertexFormat;
   int32_t PrimitiveType = 3;
   CValueList<CPKGVertex> Vertices;
   CValueList<CPKGIndic> Indices;
+  // Set before Read, the strip keeps where its vertices and indices lie in
+  // the stream instead of copies: Vertices and Indices stay empty, and the
+  // stream's bytes must outlive the strip and stay in place.
+  bool InPlace = false;
+  CPKGVertexRun PlacedVertices;
+  std::span<const uint8_t> PlacedIndices;  // 16 bits each, as the file holds them
 
   // Vertices and indices are read in bulk. A negative vertex or index count
   // reads no elements.
   bool Read(CMemoryStream& stream);
   void Write(CMemoryStream& stream) const;
+
+  // Whether copied or in place.
+  int32_t VertexCount() const { return InPlace ? PlacedVertices.Count : Vertices.Count(); }
+  int32_t IndexCount() const;
+  uint16_t Index(int32_t i) const;
 };
 
 struct CPKGSection {
   uint32_t Format = kDefaultVertexFormat;
+  bool InPlace = false;  // handed to the strips
   int32_t ShaderIndex = 0;
   CList<CPKGStrip> Strips;
 
@@ -105,6 +129,7 @@ class CPKGFileData_HKLVL : public CPKGFileData {
   int32_t VertexCount = 0;
   int32_t IndexCount = 0;
   uint32_t VertexFormat = kDefaultVertexFormat;
+  bool InPlace = false;  // handed to the strips
   CList<CPKGSection> Sections;
 };
 
@@ -192,7 +217,8 @@ std::unique_ptr<CPKGFileData> MakeFileData(const std::string& name);
 
 class CPKGFile {
  public:
-  bool Read(CMemoryStream& stream);
+  // With geometryInPlace, a geometry block's strips are read in place.
+  bool Read(CMemoryStream& stream, bool geometryInPlace = false);
   void Write(CMemoryStream& stream) const;
 
   std::array<char, 4> Tag{'F', 'I', 'L', 'E'};  // not tested
@@ -205,7 +231,8 @@ class CPKG {
  public:
   // False only when the magic is missing or does not end in '3'. Reading
   // stops at the first block that cannot be read whole, which is dropped.
-  bool Read(CMemoryStream& stream);
+  // With geometryInPlace, the geometry blocks' strips are read in place.
+  bool Read(CMemoryStream& stream, bool geometryInPlace = false);
   void Write(CMemoryStream& stream) const;
 
   std::array<char, 4> Magic{'P', 'K', 'G', '3'};

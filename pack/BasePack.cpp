@@ -1,6 +1,5 @@
 #include "pack/BasePack.h"
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,6 +12,7 @@
 #include "load/LoadedSlot.h"
 #include "model/PkgWriter.h"
 #include "pack/GltfInput.h"
+#include "pack/SameTriangles.h"
 #include "textures/JpegCodec.h"
 #include "textures/PngReader.h"
 #include "textures/TgaWriter.h"
@@ -66,10 +66,7 @@ bool SameGeometry(const PackScene& scene, const PackObject& a, const PackScene& 
   for (size_t p = 0; p < a.Primitives.size(); ++p) {
     const PackPrimitive& x = a.Primitives[p];
     const PackPrimitive& y = b.Primitives[p];
-    if (x.Corners != y.Corners || x.Vertices.size() != y.Vertices.size() ||
-        x.Materials.size() != y.Materials.size() ||
-        std::memcmp(x.Vertices.data(), y.Vertices.data(), x.Vertices.size() * sizeof(CVertex)) != 0)
-      return false;
+    if (x.Materials.size() != y.Materials.size() || !SameTriangles(x, y)) return false;
     for (size_t k = 0; k < x.Materials.size(); ++k)
       if (!SameLook(scene, x.Materials[k], base, y.Materials[k])) return false;
   }

@@ -15,6 +15,13 @@ const void* At(const void* base, size_t offset) {
   return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset);
 }
 
+// True when corner k is vertex k throughout.
+bool InVertexOrder(const std::vector<uint32_t>& corners) {
+  for (size_t k = 0; k < corners.size(); ++k)
+    if (corners[k] != k) return false;
+  return true;
+}
+
 }  // namespace
 
 void CMeshBuffers::Upload(const C3DModel& model) {
@@ -24,18 +31,27 @@ void CMeshBuffers::Upload(const C3DModel& model) {
     const CMesh& mesh = model.Meshes.Unchecked(static_cast<int>(i));
     Mesh& held = meshes_[i];
     held.Faces = ArrangeFaces(mesh);
+    // Faces with corners of their own, one after the other, are drawn from
+    // the model's vertices as they are: no copy here, none in the GL.
+    if (InVertexOrder(held.Faces.Corners)) {
+      held.Faces.Corners = {};
+      held.vertices = mesh.Vertices.Data();
+      continue;
+    }
     // Each run is drawn from consecutive corners: the rasteriser's fastest
     // path, and no index to fetch.
     held.corners.reserve(held.Faces.Corners.size());
     for (const uint32_t index : held.Faces.Corners)
       held.corners.push_back(mesh.Vertices.Unchecked(static_cast<int>(index)));
     held.Faces.Corners = {};
+    held.vertices = held.corners.data();
     if (!bufferObjects_ || held.corners.empty()) continue;
     glGenBuffers(1, &held.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(held.corners.size() * sizeof(CVertex)),
                  held.corners.data(), GL_STATIC_DRAW);
     held.corners = {};
+    held.vertices = nullptr;
   }
   if (bufferObjects_) glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -49,11 +65,8 @@ void CMeshBuffers::DeleteBuffers() {
 
 void CMeshBuffers::Bind(int mesh) const {
   const Mesh& held = meshes_[static_cast<size_t>(mesh)];
-  const CVertex* base = held.corners.data();
-  if (bufferObjects_) {
-    glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
-    base = nullptr;
-  }
+  const CVertex* base = held.vertices;
+  if (held.vertexBuffer) glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -2,7 +2,9 @@
 // The geometry of one model slot as the GL draws it: per mesh, the corners of
 // its drawable faces in face order, uploaded once per model, and the runs of
 // faces with one material. Buffer objects where the context has them,
-// client-side arrays otherwise. Needs the context current.
+// client-side arrays otherwise; a mesh whose faces take its vertices one
+// after the other is drawn from the model's own vertices, so the model must
+// stay as it was uploaded until the next Upload. Needs the context current.
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +32,7 @@ class CMeshBuffers {
   struct Mesh {
     CMeshFaces Faces;              // without Corners, which `corners` holds
     std::vector<CVertex> corners;  // emptied once in a buffer object
+    const CVertex* vertices = nullptr;  // the corners in host memory, the model's or ours
     uint32_t vertexBuffer = 0;
   };
 

@@ -13,6 +13,10 @@ namespace {
 
 constexpr Colour4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
+// Some 20,000 triangles: a part of the frame the driver draws before it
+// takes more; see COpenGL::HandOver.
+constexpr uint32_t kCornersPerHandOver = 1u << 16;
+
 // A slot outside the store ends the frame like any list index out of range.
 void RequireSlot(int slot) {
   if (slot < 0 || slot >= kTextureSlots) throw ListIndexError(slot);
@@ -117,6 +121,7 @@ void COpenGL::RenewTextureNames(int slot) {
 
 void COpenGL::BeginFrame(bool showAxis) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  unflushedCorners_ = 0;
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   // Set under the identity, the light stays fixed relative to the viewer.
@@ -195,8 +200,20 @@ void COpenGL::DrawMesh(const CLoadedSlot& slot, int meshIndex, const Colour4& co
   for (const CFaceRun& run : faces.Runs) {
     ApplyMaterial(slot, run.Material, isSelected, textured);
     geometry.DrawRun(run);
+    HandOver(run.CornerCount);
   }
   geometry.Unbind();
+}
+
+// A software rasteriser keeps every triangle of a frame in its bins until
+// the frame is flushed; flushing after every part keeps the bins at a
+// part's size (some 24 MB fewer at 250,000 triangles) and starts its
+// drawing threads sooner. The picture stays the same.
+void COpenGL::HandOver(uint32_t corners) {
+  unflushedCorners_ += corners;
+  if (unflushedCorners_ < kCornersPerHandOver) return;
+  glFlush();
+  unflushedCorners_ = 0;
 }
 
 void COpenGL::ApplyMaterial(const CLoadedSlot& slot, int material, bool selected, bool textured) {

@@ -68,9 +68,11 @@ class COpenGL : public CCamera {
   void UploadPicture(int slot, int index, const CImage& image);
   void RenewTextureNames(int slot);
   void ReportOutsideIndex(const CMesh& mesh, int index, int slot);
+  void HandOver(uint32_t corners);
 
   UserInteraction* ui_;
   std::array<bool, kTextureSlots> indexReported_{};
   std::array<Synced, kTextureSlots> synced_{};
   std::vector<CMeshBuffers> geometry_;  // one per slot, made by InitGL
+  uint32_t unflushedCorners_ = 0;       // drawn since the driver last took the frame's part
 };

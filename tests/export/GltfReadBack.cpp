@@ -384,9 +384,10 @@ void ExpectSceneOf(const tinygltf::Model& gltf, std::span<const ExportSource* co
         for (size_t paintjob = 0; paintjob < paintjobs; ++paintjob) {
           const int index = byVariant[paintjob];
           ASSERT_GE(index, 0) << meshName << ": no material for variant " << paintjob;
-          const auto [known, added] = checked.emplace(index, std::pair(source, materials[p]));
-          EXPECT_TRUE(known->second == std::pair(source, materials[p]))
-              << "one glTF material for two model materials";
+          // The white material is the same for every model.
+          const std::pair owner(materials[p] == kWhite ? nullptr : source, materials[p]);
+          const auto [known, added] = checked.emplace(index, owner);
+          EXPECT_TRUE(known->second == owner) << "one glTF material for two model materials";
           if (added) ExpectMaterial(gltf, index, *source, materials[p], paintjob);
         }
       }

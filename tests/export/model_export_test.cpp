@@ -205,6 +205,29 @@ TEST_F(ModelExport, TheBackgroundIsARootOfItsOwnWhereTheViewDrawsIt) {
   EXPECT_EQ(RootNames(sameName), (std::vector<std::string>{"van", "van 2"}));
 }
 
+// Two models exported together make one white material for the faces
+// without a material and one sampler, not one of each per model.
+TEST_F(ModelExport, ModelsExportedTogetherShareTheWhiteMaterialAndTheSampler) {
+  C3DModel vehicle, ground;
+  const CImage red = Picture(2, 2), grey = Picture(2, 2);
+  AddMaterial(vehicle, "body");
+  AddMesh(vehicle, "BODY_H", 6);
+  AddMesh(vehicle, "BARE_H", 6, -1);
+  AddMaterial(ground, "asphalt");
+  AddMesh(ground, "ROAD_H", 6);
+  AddMesh(ground, "POLE_H", 6, -1);
+  ExportSource van(vehicle, {}, {}, "van"), garage(ground, {}, {}, "garage");
+  van.Paintjobs = {{{"body"}, {{&red}}}};
+  garage.Paintjobs = {{{"asphalt"}, {{&grey}}}};
+  const ExportSource* const models[] = {&van, &garage};
+  const tinygltf::Model gltf = Export("shared.glb", models);
+  std::vector<std::string> materials;
+  for (const tinygltf::Material& material : gltf.materials) materials.push_back(material.name);
+  EXPECT_EQ(materials, (std::vector<std::string>{"body", "white", "asphalt"}));
+  EXPECT_EQ(gltf.samplers.size(), 1u);
+  EXPECT_EQ(gltf.textures.size(), 2u);
+}
+
 // Names inside geometry are Windows-1252 bytes; objects, models, materials
 // and pictures carry them as text.
 TEST_F(ModelExport, Windows1252NamesComeOutAsUtf8) {

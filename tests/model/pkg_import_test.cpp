@@ -372,3 +372,61 @@ TEST(PkgImport, LargeModelKeepsEveryTriangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A vertex whose every part tells block, strip and place apart.
+CVertex Numbered(int block, int strip, int i) {
+  const float n = static_cast<float>(10000 * block + 1000 * strip + i);
+  return CVertex{{n, n + 0.25f, n + 0.5f}, {n + 0.75f, -n}, {-n, -n - 0.25f, -n - 0.5f}};
+}
+
+class ImportedVertexFormat : public testing::TestWithParam<uint32_t> {};
+
+// Blocks of many pages each, one left out between the two taken: every
+// vertex and index arrives as the file holds it, with the parts the format
+// selects and the others zero, whatever became of the bytes already read.
+TEST_P(ImportedVertexFormat, LargeBlocksArriveWhole) {
+  const uint32_t format = GetParam();
+  constexpr int kVertices = 900;
+  CPKG pkg;
+  AddShaders(pkg, 1, 1, {"a"});
+  std::vector<uint16_t> indices;
+  for (int i = kVertices - 1; i >= 0; --i) indices.push_back(static_cast<uint16_t>(i));
+  for (int block = 0; block < 3; ++block) {
+    CPKGSection& section =
+        AddSection(AddGeometry(pkg, block == 1 ? "SKIPPED_M" : "BLOCK_H", format), 0);
+    for (int strip = 0; strip < 2; ++strip) {
+      std::vector<CVertex> vertices;
+      for (int i = 0; i < kVertices; ++i) vertices.push_back(Numbered(block, strip, i));
+      AddStrip(section, vertices, indices);
+    }
+  }
+  C3DModel model;
+  Import(pkg, model, "_H");
+
+  ASSERT_EQ(model.Meshes.Count(), 2);
+  for (const int block : {0, 2}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    const CMesh& mesh = model.Meshes[block / 2];
+    ASSERT_EQ(mesh.Vertices.Count(), 2 * kVertices);
+    for (int v = 0; v < mesh.Vertices.Count(); ++v) {
+      const CVertex expected = Numbered(block, v / kVertices, v % kVertices);
+      const CVertex& vertex = mesh.Vertices[v];
+      ASSERT_EQ(vertex.Position, (format & kVertexPosition) ? expected.Position : Vec3{}) << v;
+      ASSERT_EQ(vertex.Normal, (format & kVertexNormal) ? expected.Normal : Vec3{}) << v;
+      using TexCoord = std::array<float, 2>;
+      ASSERT_EQ(vertex.TexCoord, (format & kVertexTexCoord) ? expected.TexCoord : TexCoord{}) << v;
+    }
+    ASSERT_EQ(mesh.Faces.Count(), 2 * (kVertices / 3));
+    for (int f = 0; f < mesh.Faces.Count(); ++f) {
+      const int first = (f / (kVertices / 3)) * kVertices + kVertices - 1 - 3 * (f % (kVertices / 3));
+      ASSERT_EQ(mesh.Faces[f].V, (std::array<int32_t, 3>{first, first - 1, first - 2})) << f;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PkgImport, ImportedVertexFormat,
+                         testing::Values(kDefaultVertexFormat, 0x102u, 0x2u, 0x10u, 0x100u));
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ReferenceDrawing.h"
 #include "DemoLoad.h"
@@ -105,10 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Scene{.name = "background", .trailer = true, .background = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every face of the mesh with three vertices of its own, in face order, as
+// files exported with hard edges everywhere hold them; a corner outside the
+// mesh stays outside.
+void SeparateCorners(CMesh& mesh) {
+  CListDebug<CVertex> corners;
+  std::vector<int32_t*> outside;
+  for (CFace& face : mesh.Faces) {
+    for (int32_t& index : face.V) {
+      if (!mesh.Vertices.CheckIndex(index)) {
+        outside.push_back(&index);
+        continue;
+      }
+      corners.Add(mesh.Vertices.Unchecked(index));
+      index = corners.Count() - 1;
+    }
+  }
+  for (int32_t* index : outside) *index = corners.Count();
+  mesh.Vertices = std::move(corners);
+}
+
 // A rippled sheet of 115,200 triangles in bands of eight materials with
 // textures, every 97th face without material and every 1001st pointing
-// outside its mesh.
-void LargeModel(CLoadedSlot& slot) {
+// outside its mesh. With cornersApart, each face has vertices of its own and
+// every other mesh none outside, so that its faces take its vertices one
+// after the other.
+void LargeModel(CLoadedSlot& slot, bool cornersApart) {
   constexpr int kCells = 240;
   constexpr int kRowsPerMesh = 30;
   C3DModel& model = slot.Model;
@@ -141,27 +164,31 @@ void LargeModel(CLoadedSlot& slot) {
                                     CFace{{at(i, row + 1), at(i + 1, row), at(i, row)}, 0}}) {
           CFace& added = mesh.Faces.Add(corners);
           added.Material = (++face % 97 == 0) ? -1 : (i / 30 + row / 10) % 8;
-          if (face % 1001 == 0) added.V[2] = mesh.Vertices.Count() + face % 7;
+          const bool keepsInside = cornersApart && model.Meshes.Count() % 2 == 0;
+          if (face % 1001 == 0 && !keepsInside) added.V[2] = mesh.Vertices.Count() + face % 7;
         }
       }
     }
+    if (cornersApart) SeparateCorners(mesh);
   }
   slot.ModelChanged();
 }
 
 TEST_F(DrawingIdentity, LargeModelMatchesThePerTriangleDrawing) {
-  CLoadedSlot vehicle(0);
-  LargeModel(vehicle);
-  const C3DModel& model = vehicle.Model;
   renderer_.CamZ = -7.0f;
   renderer_.RotY = 0.0f;
   renderer_.RotX = 30.0f;
-  const MeshFlags visible(static_cast<size_t>(model.Meshes.Count()), 1);
-  MeshFlags selected(visible.size(), 0);
-  selected[2] = 1;
-  for (const bool light : {true, false}) {
-    SCOPED_TRACE(light ? "light on" : "light off");
-    ExpectSamePixels(vehicle, CLoadedSlot(1), ViewSettings{.Light = light}, visible, selected);
+  for (const bool cornersApart : {false, true}) {
+    SCOPED_TRACE(cornersApart ? "corners apart" : "corners shared");
+    CLoadedSlot vehicle(0);
+    LargeModel(vehicle, cornersApart);
+    const MeshFlags visible(static_cast<size_t>(vehicle.Model.Meshes.Count()), 1);
+    MeshFlags selected(visible.size(), 0);
+    selected[2] = 1;
+    for (const bool light : {true, false}) {
+      SCOPED_TRACE(light ? "light on" : "light off");
+      ExpectSamePixels(vehicle, CLoadedSlot(1), ViewSettings{.Light = light}, visible, selected);
+    }
   }
 }
 
