@@ -17,3 +17,12 @@ add_library(karvelo_tinygltf STATIC ${CMAKE_CURRENT_LIST_DIR}/TinyGltfImplementa
 target_include_directories(karvelo_tinygltf SYSTEM PUBLIC ${TINYGLTF_INCLUDE_DIR})
 target_link_libraries(karvelo_tinygltf PUBLIC nlohmann_json::nlohmann_json)
 add_library(TinyGLTF::TinyGLTF ALIAS karvelo_tinygltf)
+
+# The version shown in an executable's properties, and the manifest that asks
+# for UTF-8 as the code page of file names and for paths beyond 260 characters.
+function(karvelo_windows_resources target description)
+  set(KARVELO_EXE ${target})
+  set(KARVELO_EXE_DESCRIPTION ${description})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/karvelo.rc.in ${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+endfunction()
