@@ -181,13 +181,12 @@ TMyZIP::TMyZIP(TMyZIP&&) noexcept = default;
 TMyZIP& TMyZIP::operator=(TMyZIP&&) noexcept = default;
 
 bool TMyZIP::Open(const std::string& path) {
-  OpenBytes(std::make_shared<const std::vector<uint8_t>>(ReadFileContents(path)));
-  archiveName_ = path;
-  return !headers_.empty();
+  return OpenBytes(std::make_shared<const std::vector<uint8_t>>(ReadFileContents(path)), path);
 }
 
-bool TMyZIP::OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+bool TMyZIP::OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name) {
   *this = TMyZIP();
+  archiveName_ = std::move(name);
   bytes_ = *bytes;
   owner_ = std::move(bytes);
   ReadDirectory();

@@ -66,8 +66,8 @@ class TMyZIP {
   // FileOpenError when the file cannot be opened; a file without a ZIP
   // directory gives no headers. An archive opened earlier is let go first.
   bool Open(const std::string& path);
-  // The same for an archive held in memory.
-  bool OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  // The same for an archive held in memory, known by `name`.
+  bool OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name = {});
 
   const std::vector<TZipFileHeader>& FileHeaders() const { return headers_; }
   const std::string& ArchiveName() const { return archiveName_; }

@@ -1,0 +1,200 @@
+#include "load/ViewerSession.h"
+
+#include <exception>
+#include <unordered_map>
+
+#include "archive/FileContents.h"
+#include "load/ObjectList.h"
+#include "load/TextureDirectories.h"
+#include "load/TextureStage.h"
+
+namespace {
+
+// A reload answers the load's questions as they were answered when the
+// vehicle was opened; anything else still reaches the person.
+class RepeatedAnswers : public UserInteraction {
+ public:
+  RepeatedAnswers(UserInteraction& ui, const LoadReport& previous, int paintjob)
+      : ui_(ui), model_("geometry/" + previous.ModelName + ".pkg"),
+        trailer_(previous.TrailerLoaded), paintjob_(paintjob) {}
+
+  void ShowMessage(const std::string& text) override { ui_.ShowMessage(text); }
+  bool AskYesNo(const std::string& question) override {
+    if (question == kTrailerQuestion) return trailer_;
+    return ui_.AskYesNo(question);
+  }
+  int ChooseModel(const std::vector<std::string>& rows) override {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] == model_) return static_cast<int>(i);
+    return ui_.ChooseModel(rows);
+  }
+  int ChoosePaintjob(int current, int count) override {
+    return paintjob_ < count ? paintjob_ : current;
+  }
+
+ private:
+  UserInteraction& ui_;
+  std::string model_;
+  bool trailer_;
+  int paintjob_;
+};
+
+// The checks of the meshes that keep their names; the list's rule for new ones.
+MeshFlags ChecksByName(const C3DModel& before, const MeshFlags& checks, const C3DModel& after) {
+  std::unordered_map<std::string, uint8_t> byName;
+  for (int i = 0; i < before.Meshes.Count() && static_cast<size_t>(i) < checks.size(); ++i)
+    byName.emplace(before.Meshes[i].Name, checks[static_cast<size_t>(i)]);
+  MeshFlags carried;
+  for (const CMesh& mesh : after.Meshes) {
+    const auto found = byName.find(mesh.Name);
+    carried.push_back(found != byName.end() ? found->second : IsCheckedInitially(mesh.Name));
+  }
+  return carried;
+}
+
+}  // namespace
+
+ArchiveBytes ReadArchiveFile(const std::string& path) {
+  return std::make_shared<const std::vector<uint8_t>>(ReadFileContents(path));
+}
+
+TMyZIP ViewerSession::Source::Archive() const {
+  TMyZIP archive;
+  if (Bytes) archive.OpenBytes(Bytes, Path);
+  return archive;
+}
+
+ViewerSession::ViewerSession(ArchiveReader read, SlotLoad load)
+    : read_(std::move(read)), load_(load ? std::move(load) : SlotLoad(LoadModel)) {
+  vehicle_.Slot = std::make_unique<CLoadedSlot>(0);
+  background_.Slot = std::make_unique<CLoadedSlot>(1);
+}
+
+void ViewerSession::Busy(bool busy) {
+  busy_ = busy;
+  if (SetBusy) SetBusy(busy);
+}
+
+LoadResult ViewerSession::LoadInto(Source& target, CLoadedSlot& slot, const std::string& path,
+                                   UserInteraction& ui) {
+  archivePath_ = path;
+  LoadResult result;
+  bool began = false;
+  const LoadRequest request{.DebugMode = DebugMode, .SetBusy = [&](bool busy) {
+                              began = began || busy;
+                              Busy(busy);
+                            }};
+  try {
+    const ArchiveBytes bytes = read_(path);
+    TMyZIP archive;
+    archive.OpenBytes(bytes, path);
+    result = LoadIntoSlot(archive, slot, request, ui, load_);
+    if (result.Loaded) {
+      target.Path = path;
+      target.Bytes = bytes;
+    }
+  } catch (const std::exception& error) {
+    // Nothing was loaded, as when the load itself gives up.
+    if (busy_) Busy(false);
+    result = LoadResult{};
+    result.Failure = {LoadFailureKind::Error, error.what()};
+  }
+  if (result.Loaded) {
+    paintjobIndex_ = result.PaintjobIndex;
+    dashMode_ = result.Dashboard;
+  } else if (began) {
+    paintjobIndex_ = 0;
+  }
+  return result;
+}
+
+LoadResult ViewerSession::Open(const std::string& path, UserInteraction& ui) {
+  const LoadResult result = LoadInto(vehicle_, Vehicle(), path, ui);
+  if (result.Loaded) {
+    checks_ = InitialChecks(Vehicle().Model);
+    namedForDirectory_ = directoryLoaded_ = false;
+  }
+  return result;
+}
+
+LoadResult ViewerSession::OpenBackground(const std::string& path, UserInteraction& ui) {
+  return LoadInto(background_, Background(), path, ui);
+}
+
+void ViewerSession::ClearVehicle() {
+  Vehicle().Clear();
+  vehicle_.Bytes.reset();
+  checks_.clear();
+}
+
+void ViewerSession::ClearBackground() {
+  Background().Clear();
+  background_.Bytes.reset();
+}
+
+LoadResult ViewerSession::Reload(UserInteraction& ui) {
+  if (!vehicle_.Bytes) {
+    LoadResult nothing;
+    nothing.Failure = {LoadFailureKind::Error, "No vehicle is open"};
+    return nothing;
+  }
+  const int paintjob = paintjobIndex_;
+  const bool dashMode = dashMode_;
+  RepeatedAnswers answers(ui, Vehicle().Result.Report, paintjob);
+  // Loaded beside the model on show, which stays until the new one is whole.
+  auto fresh = std::make_unique<CLoadedSlot>(0);
+  const LoadResult result = LoadInto(vehicle_, *fresh, vehicle_.Path, answers);
+  if (!result.Loaded) {
+    paintjobIndex_ = paintjob;
+    dashMode_ = dashMode;
+    return result;
+  }
+  if (namedForDirectory_) NameTexturesForDirectory(fresh->Model);
+  if (directoryLoaded_) ApplyTexturesDirectory(*fresh, ui);
+  checks_ = ChecksByName(Vehicle().Model, checks_, fresh->Model);
+  vehicle_.Slot = std::move(fresh);
+  return result;
+}
+
+void ViewerSession::ChoosePaintjob(UserInteraction& ui) {
+  struct BusyScope {
+    ViewerSession& session;
+    ~BusyScope() { session.Busy(false); }
+  } busy{*this};
+  Busy(true);
+  const TMyZIP archive = VehicleArchive();
+  const TextureRequest request{.Slot = 0, .DashMode = dashMode_, .PaintjobIndex = paintjobIndex_};
+  paintjobIndex_ = LoadModelTextures(archive, Vehicle().Model, request, ui, Vehicle()).PaintjobIndex;
+}
+
+bool ViewerSession::AllowsTexturesDirectory(UserInteraction& ui) const {
+  if (TexturesDirectoryAllowed(paintjobIndex_)) return true;
+  ui.ShowMessage(kPaintjobFirstMessage);
+  return false;
+}
+
+void ViewerSession::SetTexturesDirectory(const std::string& directory) {
+  texturesDir_ = WithTrailingSeparator(directory);
+  NameTexturesForDirectory(Vehicle().Model);
+  namedForDirectory_ = true;
+}
+
+bool ViewerSession::ReloadTextures(bool night, UserInteraction& ui) {
+  if (!AllowsTexturesDirectory(ui)) return false;
+  night_ = night;
+  ApplyTexturesDirectory(Vehicle(), ui);
+  directoryLoaded_ = true;
+  return true;
+}
+
+void ViewerSession::ApplyTexturesDirectory(CLoadedSlot& slot, UserInteraction& ui) {
+  ReloadDirectoryTextures(slot.Model, texturesDir_, night_, slot, ui);
+}
+
+bool ViewerSession::HasPaintjobChoice() const {
+  return !dashMode_ && Vehicle().Model.PaintjobCount() > 1;
+}
+
+void ViewerSession::SetChecked(size_t mesh, bool checked) {
+  if (mesh < checks_.size()) checks_[mesh] = checked;
+}

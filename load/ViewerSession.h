@@ -1,0 +1,127 @@
+#pragma once
+// One viewer's models and choices, and what a person can do with them: the
+// window and the command-line tool both drive one. Each slot keeps the
+// archive bytes it was loaded from, so that the paintjob choice and the
+// export read the version of the file the view shows, whatever happened to
+// the file since.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/Zipviewer.h"
+#include "core/UserInteraction.h"
+#include "load/LoadedSlot.h"
+#include "model/ViewRules.h"
+
+using ArchiveBytes = std::shared_ptr<const std::vector<uint8_t>>;
+// The bytes of the archive at a path; raises when they cannot be had.
+using ArchiveReader = std::function<ArchiveBytes(const std::string& path)>;
+
+// The file's bytes as they are; raises FileOpenError.
+ArchiveBytes ReadArchiveFile(const std::string& path);
+
+class ViewerSession {
+ public:
+  // Without `load`, the core's load sequence runs.
+  explicit ViewerSession(ArchiveReader read = ReadArchiveFile, SlotLoad load = {});
+  ViewerSession(const ViewerSession&) = delete;
+  ViewerSession& operator=(const ViewerSession&) = delete;
+
+  bool DebugMode = false;  // a "DEBUG: " message after every load stage
+  // Told true when a load or a paintjob choice starts to change a slot and
+  // false when it ends, on every way out. May be empty.
+  std::function<void(bool busy)> SetBusy;
+
+  // Loads the archive at `path` into the vehicle slot, or the background
+  // slot. The result says why nothing was loaded, a file that cannot be
+  // read included; the caller shows it. Every load that begins starts over
+  // with the first paintjob.
+  LoadResult Open(const std::string& path, UserInteraction& ui);
+  LoadResult OpenBackground(const std::string& path, UserInteraction& ui);
+  // Empties the slot; its archive is let go.
+  void ClearVehicle();
+  void ClearBackground();
+
+  // Asks for the vehicle's paintjob again and loads its pictures from the
+  // bytes the vehicle was loaded from. Raises what the texture stage raises.
+  void ChoosePaintjob(UserInteraction& ui);
+
+  // Directory textures are named after the first paintjob's: false, with
+  // the message shown, while another one is chosen.
+  bool AllowsTexturesDirectory(UserInteraction& ui) const;
+  // Takes the directory for the vehicle's textures and names them as a
+  // textures directory spells them; ReloadTextures then loads them.
+  void SetTexturesDirectory(const std::string& directory);
+  // The vehicle's textures from the directory, with the night pictures over
+  // them when `night`; false when refused (AllowsTexturesDirectory).
+  bool ReloadTextures(bool night, UserInteraction& ui);
+
+  // The vehicle once more from its path, as it was chosen: the same model,
+  // trailer and paintjob without asking, the textures directory's pictures
+  // over it as before, the objects checked by name as they were. A load
+  // that fails leaves the slot, its archive and the choices as they were;
+  // the result says why. Messages and unexpected questions go to `ui`.
+  LoadResult Reload(UserInteraction& ui);
+
+  CLoadedSlot& Vehicle() { return *vehicle_.Slot; }
+  const CLoadedSlot& Vehicle() const { return *vehicle_.Slot; }
+  CLoadedSlot& Background() { return *background_.Slot; }
+  const CLoadedSlot& Background() const { return *background_.Slot; }
+
+  // An archive over the bytes the slot was loaded from; without headers when
+  // the slot has none.
+  TMyZIP VehicleArchive() const { return vehicle_.Archive(); }
+  TMyZIP BackgroundArchive() const { return background_.Archive(); }
+  const std::string& VehiclePath() const { return vehicle_.Path; }
+  const std::string& BackgroundPath() const { return background_.Path; }
+  // The path given to the last load in either slot, whatever came of it.
+  const std::string& ArchivePath() const { return archivePath_; }
+
+  int PaintjobIndex() const { return paintjobIndex_; }
+  // The model loaded last, in either slot, is a dashboard.
+  bool DashMode() const { return dashMode_; }
+  // The vehicle offers paintjobs to choose from.
+  bool HasPaintjobChoice() const;
+  // Ends in the platform's separator once chosen; empty before.
+  const std::string& TexturesDir() const { return texturesDir_; }
+  bool Night() const { return night_; }
+
+  // Per vehicle mesh, 1 where its object is checked (drawn); set for a new
+  // model by the object list's rule, carried by name over a reload.
+  const MeshFlags& Checks() const { return checks_; }
+  void SetChecked(size_t mesh, bool checked);
+
+ private:
+  struct Source {
+    std::unique_ptr<CLoadedSlot> Slot;
+    std::string Path;
+    ArchiveBytes Bytes;
+    TMyZIP Archive() const;
+  };
+
+  // The load of `path` into `slot`, with `target`'s bytes and path set when
+  // it loaded.
+  LoadResult LoadInto(Source& target, CLoadedSlot& slot, const std::string& path,
+                      UserInteraction& ui);
+  void Busy(bool busy);
+  void ApplyTexturesDirectory(CLoadedSlot& slot, UserInteraction& ui);
+
+  ArchiveReader read_;
+  SlotLoad load_;
+  Source vehicle_;
+  Source background_;
+  std::string archivePath_;
+  bool busy_ = false;
+
+  int paintjobIndex_ = 0;
+  bool dashMode_ = false;
+  std::string texturesDir_;
+  bool night_ = false;
+  // What the vehicle got from the textures directory, to give a reload again.
+  bool namedForDirectory_ = false;
+  bool directoryLoaded_ = false;
+  MeshFlags checks_;
+};
