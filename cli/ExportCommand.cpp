@@ -50,26 +50,24 @@ int RunExport(CommandArguments arguments) {
 
   // Loaded before the vehicle, as the render command does.
   const std::string backgroundArchive = options->Value("background");
-  CLoadedSlot background(1);
-  if (!backgroundArchive.empty()) LoadBackground(backgroundArchive, background);
+  ViewerSession session;
+  if (!backgroundArchive.empty()) LoadBackground(session, backgroundArchive);
 
-  CLoadedSlot vehicle(0);
   CliInteraction ui(choice);
-  LoadVehicle(archive, vehicle, choice, ui);
-  LoadDirectoryTextures(vehicle, textures, ui);
-  const C3DModel& model = vehicle.Model;
+  LoadVehicle(session, archive, choice, ui);
+  LoadDirectoryTextures(session, textures, ui);
+  const CLoadedSlot& vehicle = session.Vehicle();
   const MeshFlags exported = options->Has("all")
-                                 ? MeshFlags(static_cast<size_t>(model.Meshes.Count()), 1)
-                                 : InitialChecks(model);
-  TMyZIP opened, openedBackground;
-  opened.Open(archive);
+                                 ? MeshFlags(static_cast<size_t>(vehicle.Model.Meshes.Count()), 1)
+                                 : InitialChecks(vehicle.Model);
+  const TMyZIP opened = session.VehicleArchive();
   const ExportSource source(vehicle, exported, opened, vehicle.Result.PaintjobIndex);
   std::vector<const ExportSource*> models{&source};
+  const TMyZIP openedBackground = session.BackgroundArchive();
   std::optional<ExportSource> backgroundSource;
-  if (!backgroundArchive.empty()) {
-    openedBackground.Open(backgroundArchive);
-    models.push_back(&backgroundSource.emplace(background, MeshFlags{}, openedBackground, 0));
-  }
+  if (!backgroundArchive.empty())
+    models.push_back(
+        &backgroundSource.emplace(session.Background(), MeshFlags{}, openedBackground, 0));
   ExportGltf(output, models, ui);
   PrintArchiveMessages(archive, ui.Messages);
   return kSuccess;

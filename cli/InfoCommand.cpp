@@ -23,12 +23,12 @@ int RunInfo(CommandArguments arguments, std::ostream& out) {
   const std::string archive = TheArchive(*options);
   const VehicleChoice choice = VehicleChoiceOf(*options);
 
-  CLoadedSlot vehicle(0);
+  ViewerSession session;
   CliInteraction ui(choice);
-  const LoadResult loaded = LoadVehicle(archive, vehicle, choice, ui);
+  const LoadResult loaded = LoadVehicle(session, archive, choice, ui);
   PrintArchiveMessages(archive, ui.Messages);
 
-  const auto info = VehicleInfoJson({vehicle.Model, loaded.Report, loaded.Polygons,
+  const auto info = VehicleInfoJson({session.Vehicle().Model, loaded.Report, loaded.Polygons,
                                      loaded.TextureEntries, loaded.UnreadEntries});
   if (options->Has("json")) {
     out << info.dump(2) << "\n";

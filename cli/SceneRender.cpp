@@ -20,15 +20,15 @@ void PlaceCamera(CCamera& camera, const RenderSettings& settings, const C3DModel
   if (settings.Distance) camera.CamZ = *settings.Distance;
 }
 
-// Loads the background (when named) and then the vehicle, as the window
-// loads them; the dashboard flags of both, in that order.
-std::vector<bool> LoadScene(const RenderSettings& settings, CLoadedSlot& background,
-                            CLoadedSlot& vehicle, CliInteraction& ui) {
+// Loads the background (when named) and then the vehicle; the dashboard
+// flags of both, in that order.
+std::vector<bool> LoadScene(const RenderSettings& settings, ViewerSession& session,
+                            CliInteraction& ui) {
   std::vector<bool> dashboards;
   if (!settings.Background.empty())
-    dashboards.push_back(LoadBackground(settings.Background, background).Dashboard);
-  dashboards.push_back(LoadVehicle(settings.Archive, vehicle, settings.Choice, ui).Dashboard);
-  LoadDirectoryTextures(vehicle, settings.Textures, ui);
+    dashboards.push_back(LoadBackground(session, settings.Background).Dashboard);
+  dashboards.push_back(LoadVehicle(session, settings.Archive, settings.Choice, ui).Dashboard);
+  LoadDirectoryTextures(session, settings.Textures, ui);
   return dashboards;
 }
 
@@ -51,31 +51,30 @@ CImage PaintLoaded(COffscreenView& view, const RenderSettings& settings,
 
 CImage RenderScene(const RenderSettings& settings) {
   CliInteraction ui(settings.Choice);
-  CLoadedSlot background(1);
-  CLoadedSlot vehicle(0);
+  ViewerSession session;
   // Starting GL (display, context, the driver's first shaders) takes about
   // as long as the load and needs nothing from it, so the load runs beside
   // it; the context stays on this thread. Should the start fail, the load
   // is waited for and its outcome dropped: the GL error is the answer.
   std::future<std::vector<bool>> loading = std::async(
-      std::launch::async, [&] { return LoadScene(settings, background, vehicle, ui); });
+      std::launch::async, [&] { return LoadScene(settings, session, ui); });
   COffscreenView view(settings.Width, settings.Height, &ui);
-  CImage picture = PaintLoaded(view, settings, loading.get(), vehicle, background);
+  CImage picture = PaintLoaded(view, settings, loading.get(), session.Vehicle(), session.Background());
   PrintArchiveMessages(settings.Archive, ui.Messages);
   return picture;
 }
 
 CImage RenderSceneIn(COffscreenView& view, const RenderSettings& settings, CliInteraction& ui) {
-  CLoadedSlot background(1);
-  CLoadedSlot vehicle(0);
-  const std::vector<bool> dashboards = LoadScene(settings, background, vehicle, ui);
+  ViewerSession session;
+  const std::vector<bool> dashboards = LoadScene(settings, session, ui);
   ResetView(view.Renderer);
-  CImage picture = PaintLoaded(view, settings, dashboards, vehicle, background);
-  // The view outlives the slots: their textures and buffers go with them.
-  vehicle.Clear();
-  background.Clear();
-  view.Renderer.Sync(vehicle);
-  view.Renderer.Sync(background);
+  CImage picture =
+      PaintLoaded(view, settings, dashboards, session.Vehicle(), session.Background());
+  // The view outlives the session: the slots' textures and buffers go with it.
+  session.ClearVehicle();
+  session.ClearBackground();
+  view.Renderer.Sync(session.Vehicle());
+  view.Renderer.Sync(session.Background());
   PrintArchiveMessages(settings.Archive, ui.Messages);
   return picture;
 }

@@ -6,7 +6,6 @@
 #include "cli/Diagnostics.h"
 #include "cli/Options.h"
 #include "cli/VehicleOptions.h"
-#include "load/TextureDirectories.h"
 #include "core/Errors.h"
 #include "core/Text.h"
 
@@ -22,7 +21,7 @@ void RequireRegularFile(const std::string& archive) {
 
 void RequireChosenPaintjob(const std::string& archive, const CLoadedSlot& slot,
                            const VehicleChoice& choice, const CliInteraction& ui, bool dashboard) {
-  if (slot.Index() != 0 || choice.Paintjob == 1) return;
+  if (choice.Paintjob == 1) return;
   // The window never asks for a paintjob while a dashboard loads.
   if (dashboard) throw UsageError("--paintjob: a dashboard has no paintjob choice");
   const int count = slot.Model.PaintjobCount();
@@ -31,6 +30,14 @@ void RequireChosenPaintjob(const std::string& archive, const CLoadedSlot& slot,
                                    " is not offered (the vehicle offers " +
                                    std::to_string(std::max(count, 1)) + ")");
   }
+}
+
+// What a load that loaded must still have given: the chosen model.
+void RequireChosenModel(const std::string& archive, const LoadResult& loaded,
+                        const VehicleChoice& choice) {
+  if (loaded.Failure) throw LoadFailure(archive, loaded.Failure.Text);
+  if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
+    throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
 }
 
 }  // namespace
@@ -50,35 +57,29 @@ int CliInteraction::ChooseModel(const std::vector<std::string>& rows) {
   throw KarveloError("No model \"" + wantedModel_ + "\" in archive");
 }
 
-LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const VehicleChoice& choice,
-                       CliInteraction& ui) {
+LoadResult LoadVehicle(ViewerSession& session, const std::string& archive,
+                       const VehicleChoice& choice, CliInteraction& ui) {
   RequireRegularFile(archive);
-  LoadResult loaded;
-  try {
-    TMyZIP opened;
-    opened.Open(archive);
-    loaded = LoadIntoSlot(opened, slot, {}, ui);
-  } catch (const std::exception& error) {
-    throw LoadFailure(archive, error.what());
-  }
-  if (loaded.Failure) throw LoadFailure(archive, loaded.Failure.Text);
-  if (!choice.Model.empty() && loaded.Report.ModelName != AsciiLower(choice.Model))
-    throw LoadFailure(archive, "No model \"" + AsciiLower(choice.Model) + "\" in archive");
-  RequireChosenPaintjob(archive, slot, choice, ui, loaded.Dashboard);
+  const LoadResult loaded = session.Open(archive, ui);
+  RequireChosenModel(archive, loaded, choice);
+  RequireChosenPaintjob(archive, session.Vehicle(), choice, ui, loaded.Dashboard);
   PrintArchiveWarnings(archive, loaded.UnreadEntries);
   return loaded;
 }
 
-LoadResult LoadBackground(const std::string& archive, CLoadedSlot& slot) {
+LoadResult LoadBackground(ViewerSession& session, const std::string& archive) {
   CliInteraction ui(VehicleChoice{});
-  const LoadResult loaded = LoadVehicle(archive, slot, VehicleChoice{}, ui);
+  RequireRegularFile(archive);
+  const LoadResult loaded = session.OpenBackground(archive, ui);
+  RequireChosenModel(archive, loaded, VehicleChoice{});
+  PrintArchiveWarnings(archive, loaded.UnreadEntries);
   PrintArchiveMessages(archive, ui.Messages);
   return loaded;
 }
 
-void LoadDirectoryTextures(CLoadedSlot& vehicle, const TextureChoice& choice, UserInteraction& ui) {
+void LoadDirectoryTextures(ViewerSession& session, const TextureChoice& choice,
+                           UserInteraction& ui) {
   if (choice.Directory.empty()) return;
-  NameTexturesForDirectory(vehicle.Model);
-  ReloadDirectoryTextures(vehicle.Model, WithTrailingSeparator(choice.Directory), choice.Night,
-                          vehicle, ui);
+  session.SetTexturesDirectory(choice.Directory);
+  session.ReloadTextures(choice.Night, ui);
 }

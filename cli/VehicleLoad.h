@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/ScriptedInteraction.h"
-#include "load/LoadedSlot.h"
+#include "load/ViewerSession.h"
 
 // Nothing was loaded; what() is the viewer's own message. Exit status 1.
 class LoadFailure : public std::runtime_error {
@@ -34,20 +34,22 @@ class CliInteraction : public ScriptedInteraction {
   std::string wantedModel_;
 };
 
-// Opens `archive` and loads it into the slot as the window does. Throws
-// LoadFailure with the load's own reason when nothing was loaded, when the
-// file is not a readable regular file, or when the archive lacks the chosen
-// model or paintjob. A model without faces loads; the entries it could not
-// read are warned of on stderr, one line each.
-LoadResult LoadVehicle(const std::string& archive, CLoadedSlot& slot, const VehicleChoice& choice,
-                       CliInteraction& ui);
+// Opens `archive` as the session's vehicle. Throws LoadFailure with the
+// load's own reason when nothing was loaded, when the file is not a readable
+// regular file, or when the archive lacks the chosen model or paintjob. A
+// model without faces loads; the entries it could not read are warned of on
+// stderr, one line each.
+LoadResult LoadVehicle(ViewerSession& session, const std::string& archive,
+                       const VehicleChoice& choice, CliInteraction& ui);
 
-// The background as the window loads it: the first model, no trailer, the
-// first paintjob; the load's messages on stderr. Throws as LoadVehicle.
-LoadResult LoadBackground(const std::string& archive, CLoadedSlot& slot);
+// The session's background as the window loads it: the first model, no
+// trailer, the first paintjob; the load's messages on stderr. Throws as
+// LoadVehicle.
+LoadResult LoadBackground(ViewerSession& session, const std::string& archive);
 
 struct TextureChoice;
 
-// The textures directory over the vehicle's textures, as the window loads
-// one, with the night pictures when asked; nothing without a directory.
-void LoadDirectoryTextures(CLoadedSlot& vehicle, const TextureChoice& choice, UserInteraction& ui);
+// The textures directory over the vehicle's textures, with the night
+// pictures when asked; nothing without a directory.
+void LoadDirectoryTextures(ViewerSession& session, const TextureChoice& choice,
+                           UserInteraction& ui);

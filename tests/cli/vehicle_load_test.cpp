@@ -13,12 +13,15 @@ TEST_P(BadFileTest, FailsWithTheReason) {
   TempDir files;
   WriteBadFile(files, GetParam().Name);
   const std::string archive = files.File(GetParam().Name);
-  for (const int slot : {0, 1}) {
-    CLoadedSlot loaded(slot);
+  for (const bool background : {false, true}) {
+    ViewerSession session;
     CliInteraction ui({});
     try {
-      LoadVehicle(archive, loaded, {}, ui);
-      ADD_FAILURE() << "no error in slot " << slot;
+      if (background)
+        LoadBackground(session, archive);
+      else
+        LoadVehicle(session, archive, {}, ui);
+      ADD_FAILURE() << "no error, background " << background;
     } catch (const LoadFailure& failure) {
       EXPECT_EQ(failure.Archive, archive);
       EXPECT_NE(std::string(failure.what()).find(GetParam().Reason), std::string::npos)
