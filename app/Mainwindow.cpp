@@ -24,8 +24,9 @@
 
 namespace {
 
-bool HasPaintjobChoice(const C3DModel& model, bool dashMode) {
-  return !dashMode && model.PaintjobCount() > 1;
+// A glTF file shows as the archive it packs into, made in memory.
+ArchiveBytes ReadArchiveOrPreview(const std::string& path) {
+  return GltfFormatOf(path) ? PackedPreview(path) : ReadArchiveFile(path);
 }
 
 }  // namespace
@@ -33,11 +34,17 @@ bool HasPaintjobChoice(const C3DModel& model, bool dashMode) {
 TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad load,
                    QWidget* parent)
     : QWidget(parent),
-      Renderer(&ui),
-      CameraControl(Renderer, BackgroundModel),
       ui_(ui),
-      coreLoad_(load ? std::move(load) : CoreLoad(::LoadModel)) {
+      session_(ReadArchiveOrPreview, std::move(load)),
+      Renderer(&ui),
+      CameraControl(Renderer, session_.Background().Model) {
   setObjectName("TFrmMain");
+  session_.SetBusy = [this](bool busy) {
+    if (busy)
+      BeginBusy();
+    else
+      EndBusy();
+  };
   setWindowTitle("Karvelo 2007.2");
   BuildControls();
   setAcceptDrops(true);
@@ -63,25 +70,20 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
   connect(btnAbout, &QPushButton::clicked, this, &TFrmMain::AboutRequested);
   // The drawing reads the list's check marks and highlight, however they change.
   connect(lbObjects, &QListWidget::itemClicked, this, &TFrmMain::RepaintView);
-  connect(lbObjects, &QListWidget::itemChanged, this, &TFrmMain::RepaintView);
+  connect(lbObjects, &QListWidget::itemChanged, this, &TFrmMain::ObjectCheckChanged);
   connect(lbObjects, &QListWidget::itemSelectionChanged, this, &TFrmMain::RepaintView);
   connect(autoLoad, &QTimer::timeout, this, &TFrmMain::autoLoadTimer);
 
   ReadCommandLine(arguments);
 }
 
-TFrmMain::~TFrmMain() {
-  BackgroundModel.ClearMeshes();
-  BackgroundModel.ClearMaterials();
-  VehicleModel.ClearMeshes();
-  VehicleModel.ClearMaterials();
-}
+TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::ReadCommandLine(const QStringList& arguments) {
   if (arguments.isEmpty()) return;
   const QString& first = arguments.first();
-  State.DebugMode = first == "-debug";
-  if (State.DebugMode) {
+  session_.DebugMode = first == "-debug";
+  if (session_.DebugMode) {
     ui_.ShowMessage("DEBUG Mode Enabled");
   } else if (QFileInfo(first).isFile()) {
     commandLineFile_ = first;
@@ -89,46 +91,11 @@ void TFrmMain::ReadCommandLine(const QStringList& arguments) {
   }
 }
 
-int TFrmMain::LoadModel(CLoadedSlot& slot) {
-  int polygons = 0;
-  try {
-    TMyZIP archive;
-    OpenArchive(archive, State.ArchivePath, true);
-    // A load starts over with the first paintjob; its texture stage may choose another.
-    const auto setBusy = [this](bool busy) {
-      if (busy) {
-        State.PaintjobIndex = 0;
-        BeginBusy();
-      } else {
-        EndBusy();
-      }
-    };
-    const LoadRequest request{.DebugMode = State.DebugMode, .SetBusy = setBusy};
-    const LoadResult result = LoadIntoSlot(archive, slot, request, ui_, coreLoad_);
-    if (result.Failure) ui_.ShowMessage(result.Failure.Text);
-    if (result.Loaded) {
-      State.PaintjobIndex = result.PaintjobIndex;
-      State.DashMode = result.Dashboard;
-      ApplyDashboardRules(Renderer, View, result.Dashboard);
-    }
-    polygons = result.Polygons;
-    ShowUnreadEntries(result.UnreadEntries);
-  } catch (const std::exception& e) {
-    // An error ends the load like a refusal: nothing was loaded.
-    EndBusy();
-    ui_.ShowMessage(e.what());
-  }
-  return polygons;
-}
-
-void TFrmMain::OpenArchive(TMyZIP& archive, const std::string& path, bool repack) {
-  if (!GltfFormatOf(path)) {
-    archive.Open(path);
-    return;
-  }
-  auto& packed = packedPreviews_[path];
-  if (repack || !packed) packed = PackedPreview(path);
-  archive.OpenBytes(packed);
+int TFrmMain::ShowLoad(const LoadResult& result) {
+  if (result.Failure) ui_.ShowMessage(result.Failure.Text);
+  if (result.Loaded) ApplyDashboardRules(Renderer, View, result.Dashboard);
+  ShowUnreadEntries(result.UnreadEntries);
+  return result.Polygons;
 }
 
 // One box for all of them, so that a damaged archive asks for one click.
@@ -144,14 +111,24 @@ void TFrmMain::FillObjectList() {
     // One repaint for the whole list, not one per item.
     const QSignalBlocker quiet(lbObjects);
     lbObjects->clear();
-    for (const CMesh& mesh : VehicleModel.Meshes) {
+    const MeshFlags& checks = session_.Checks();
+    size_t i = 0;
+    for (const CMesh& mesh : session_.Vehicle().Model.Meshes) {
       auto* item = new QListWidgetItem(QString::fromStdString(PkgNameText(mesh.Name)), lbObjects);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(IsCheckedInitially(mesh.Name) ? Qt::Checked : Qt::Unchecked);
+      const bool checked = i < checks.size() ? checks[i] : IsCheckedInitially(mesh.Name);
+      item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+      ++i;
     }
   }
   EnableExport();
-  if (State.DebugMode) ui_.ShowMessage("DEBUG: Model OK");
+  if (session_.DebugMode) ui_.ShowMessage("DEBUG: Model OK");
+  RepaintView();
+}
+
+void TFrmMain::ObjectCheckChanged(QListWidgetItem* item) {
+  session_.SetChecked(static_cast<size_t>(lbObjects->row(item)),
+                      item->checkState() == Qt::Checked);
   RepaintView();
 }
 
@@ -169,76 +146,73 @@ std::vector<uint8_t> TFrmMain::ObjectSelections() const {
   return selections;
 }
 
-bool TFrmMain::ChooseArchive() {
+std::optional<std::string> TFrmMain::ChooseArchive() {
   const int answer = odModel->exec();
   // A path typed quickly and taken with Enter can leave the name field's
   // completion list open over the window, where it would take the next click.
   for (QCompleter* completer : odModel->findChildren<QCompleter*>())
     if (completer->popup()) completer->popup()->hide();
-  if (answer != QDialog::Accepted || odModel->selectedFiles().isEmpty()) return false;
-  SetArchivePath(odModel->selectedFiles().first());
-  return true;
+  if (answer != QDialog::Accepted || odModel->selectedFiles().isEmpty()) return std::nullopt;
+  return ArchivePathOf(odModel->selectedFiles().first());
 }
 
-void TFrmMain::SetArchivePath(const QString& path) {
+std::string TFrmMain::ArchivePathOf(const QString& path) {
   odModel->selectFile(path);
-  State.ArchivePath = QFile::encodeName(path).toStdString();
+  return QFile::encodeName(path).toStdString();
 }
 
-void TFrmMain::OpenVehicle() {
+void TFrmMain::OpenVehicle(const std::string& path) {
   btnSelect->setEnabled(false);
   btnChoosePaintjob->setEnabled(false);
-  const int polygons = LoadModel(VehicleSlot);
+  const int polygons = ShowLoad(session_.Open(path, ui_));
   if (polygons <= 0) return;
-  VehicleArchivePath = State.ArchivePath;
   lblPolygons->setText(QString("Polygons count: %1").arg(polygons));
   FillObjectList();
   btnSelect->setEnabled(true);
-  btnChoosePaintjob->setEnabled(HasPaintjobChoice(VehicleModel, State.DashMode));
+  btnChoosePaintjob->setEnabled(session_.HasPaintjobChoice());
+}
+
+void TFrmMain::OpenBackground(const std::string& path) {
+  ShowLoad(session_.OpenBackground(path, ui_));
+  EnableExport();
+  RepaintView();
 }
 
 void TFrmMain::RepaintView() { pnlOpenGL->update(); }
 
 void TFrmMain::btnOpenClick() {
-  if (ChooseArchive()) OpenVehicle();
+  if (const auto path = ChooseArchive()) OpenVehicle(*path);
 }
 
 void TFrmMain::autoLoadTimer() {
   autoLoad->stop();
-  SetArchivePath(commandLineFile_);
-  OpenVehicle();
+  OpenVehicle(ArchivePathOf(commandLineFile_));
 }
 
 void TFrmMain::miOpenBackgroundClick() {
-  if (ChooseArchive()) OpenBackground();
-}
-
-void TFrmMain::OpenBackground() {
-  if (LoadModel(BackgroundSlot) > 0) BackgroundArchivePath = State.ArchivePath;
-  EnableExport();
-  RepaintView();
+  if (const auto path = ChooseArchive()) OpenBackground(*path);
 }
 
 void TFrmMain::btnClearModelClick() {
-  VehicleSlot.Clear();
+  session_.ClearVehicle();
   FillObjectList();
 }
 
 void TFrmMain::btnClearBgClick() {
-  BackgroundSlot.Clear();
+  session_.ClearBackground();
   EnableExport();
   RepaintView();
 }
 
 void TFrmMain::BeginBusy() {
-  if (!Busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-  Busy = true;
+  if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  busy_ = true;
   pnlInfo->show();
   QApplication::processEvents();
 }
 
 void TFrmMain::EndBusy() {
-  if (Busy) QApplication::restoreOverrideCursor();
-  Busy = false;
+  if (busy_) QApplication::restoreOverrideCursor();
+  busy_ = false;
   pnlInfo->hide();
 }

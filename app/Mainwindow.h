@@ -1,8 +1,9 @@
 #pragma once
-// The main window: owns the two model slots, the renderer and the view,
-// turns the command line into debug mode or an automatic load, and connects
-// the buttons to the load sequence. Its handlers live in one file per
-// concern: view and camera, textures, screenshots, glTF export.
+// The main window: the widgets of a viewer session, the renderer and the
+// view. It turns the command line into debug mode or an automatic load,
+// hands the buttons to the session and shows what the session holds. Its
+// handlers live in one file per concern: view and camera, textures,
+// screenshots, glTF export.
 
 #include <QSize>
 #include <QWidget>
@@ -16,7 +17,7 @@
 
 #include "app/ViewWidget.h"
 #include "core/UserInteraction.h"
-#include "load/LoadedSlot.h"
+#include "load/ViewerSession.h"
 #include "model/Uni3d.h"
 #include "render/CameraControl.h"
 #include "render/Opengl.h"
@@ -33,21 +34,18 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QTimer;
 class TColourSwatch;
 
-// The window state that loads and the texture buttons read and write.
-struct ViewerState {
-  bool DebugMode = false;
-  bool DashMode = false;  // the model loaded last, in either slot, is a dashboard
-  int PaintjobIndex = 0;
-  std::string ArchivePath;  // the archive opened last, in either slot
-};
-
 class TFrmMain : public QWidget, private ViewEvents {
   Q_OBJECT
+
+  UserInteraction& ui_;
+  // Made before the mouse's rules, which move the background's model.
+  ViewerSession session_;
 
  public:
   // The load sequence the window runs; tests put their own in its place.
@@ -59,10 +57,13 @@ class TFrmMain : public QWidget, private ViewEvents {
            QWidget* parent = nullptr);
   ~TFrmMain() override;
 
-  // Opens the archive named by State.ArchivePath and loads it into the slot.
-  // Returns the polygon count, 0 when nothing was loaded.
-  int LoadModel(CLoadedSlot& slot);
-  // Rebuilds the object list from the vehicle's meshes.
+  // The models, their archives and the choices made about them.
+  ViewerSession& Session() { return session_; }
+  const ViewerSession& Session() const { return session_; }
+  // A load or a paintjob choice is changing the models.
+  bool IsBusy() const { return busy_; }
+
+  // Rebuilds the object list from the vehicle's meshes and the session's checks.
   void FillObjectList();
   void ShowUnreadEntries(const std::vector<std::string>& reasons);
   // Per object-list item, in mesh order: 1 when checked (drawn), 1 when
@@ -76,23 +77,11 @@ class TFrmMain : public QWidget, private ViewEvents {
   void SaveScreenshot(const std::string& path,
                       QSize limit = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-  CLoadedSlot VehicleSlot{0};
-  CLoadedSlot BackgroundSlot{1};
-  // The slots' models; change them in place only with the slot's ModelChanged after.
-  C3DModel& VehicleModel = VehicleSlot.Model;
-  C3DModel& BackgroundModel = BackgroundSlot.Model;
   COpenGL Renderer;
   // The mouse's drag state and rules; its camera is the renderer's.
   CCameraControl CameraControl;
   // What the view's controls say about every frame.
   ViewSettings View;
-  std::string TexturesDir;  // ends in the platform's separator once chosen
-  bool Busy = false;
-  ViewerState State;
-  // The archive of the vehicle on show; State.ArchivePath names the
-  // background's once one has been opened after it.
-  std::string VehicleArchivePath;
-  std::string BackgroundArchivePath;
 
  signals:
   void AboutRequested();
@@ -100,19 +89,21 @@ class TFrmMain : public QWidget, private ViewEvents {
  private:
   void BuildControls();
   void ReadCommandLine(const QStringList& arguments);
-  bool ChooseArchive();
-  // Opens the archive at `path`; a glTF file is packed into an archive in
-  // memory first, anew when `repack`, else as packed at its last load.
-  // Raises the pack's error when it cannot be packed.
-  void OpenArchive(TMyZIP& archive, const std::string& path, bool repack);
-  void SetArchivePath(const QString& path);
-  void OpenVehicle();
+  // The archive confirmed in odModel; nothing when cancelled.
+  std::optional<std::string> ChooseArchive();
+  // The path as odModel's file name and as the session takes it.
+  std::string ArchivePathOf(const QString& path);
+  void OpenVehicle(const std::string& path);
+  void OpenBackground(const std::string& path);
+  // What the window shows of a load: why it failed, the entries it could not
+  // read, the dashboard's rules; the polygon count, 0 when nothing loaded.
+  int ShowLoad(const LoadResult& result);
+  void ObjectCheckChanged(QListWidgetItem* item);
   void RepaintView();
 
   void btnOpenClick();
   void btnClearModelClick();
   void miOpenBackgroundClick();
-  void OpenBackground();
   void btnClearBgClick();
   void autoLoadTimer();
 
@@ -125,7 +116,6 @@ class TFrmMain : public QWidget, private ViewEvents {
   ViewControls Controls() const;
 
   // Textures.
-  bool RefusedForPaintjob();
   void btnSelectClick();
   void btnReloadClick();
   void btnChoosePaintjobClick();
@@ -136,8 +126,6 @@ class TFrmMain : public QWidget, private ViewEvents {
   void dropEvent(QDropEvent* event) override;
   // The one vehicle archive a drop carries, or an empty path.
   QString DroppedArchive(const QMimeData& data) const;
-  // glTF files opened, by path, as the archives they were packed into.
-  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> packedPreviews_;
 
   // Screenshots.
   void btnScreenClick();
@@ -165,8 +153,7 @@ class TFrmMain : public QWidget, private ViewEvents {
   void pnlOpenGLMouseUp(QMouseEvent& event) override;
   void pnlOpenGLMouseWheel(QWheelEvent& event) override;
 
-  UserInteraction& ui_;
-  CoreLoad coreLoad_;
+  bool busy_ = false;
   QString commandLineFile_;
 
   QPushButton* btnOpen;

@@ -16,7 +16,7 @@
 
 QString TFrmMain::DroppedArchive(const QMimeData& data) const {
   // A load in progress owns the models until it ends.
-  if (Busy || !data.hasUrls() || data.urls().size() != 1) return {};
+  if (busy_ || !data.hasUrls() || data.urls().size() != 1) return {};
   const QUrl url = data.urls().first();
   if (!url.isLocalFile()) return {};
   const QFileInfo file(url.toLocalFile());
@@ -50,12 +50,12 @@ void TFrmMain::dropEvent(QDropEvent* event) {
   // ends now and not after the load's questions; a drag that arrives while
   // they are open finds the window busy and is refused.
   QTimer::singleShot(0, this, [this, archive, background] {
-    if (Busy) return;
-    SetArchivePath(archive);
+    if (busy_) return;
+    const std::string path = ArchivePathOf(archive);
     if (background) {
-      OpenBackground();
+      OpenBackground(path);
     } else {
-      OpenVehicle();
+      OpenVehicle(path);
     }
   });
 }

@@ -13,7 +13,8 @@
 #include "export/GltfExport.h"
 
 void TFrmMain::EnableExport() {
-  miExportGltf->setEnabled(!VehicleModel.Meshes.Empty() || !BackgroundModel.Meshes.Empty());
+  miExportGltf->setEnabled(!session_.Vehicle().Model.Meshes.Empty() ||
+                           !session_.Background().Model.Meshes.Empty());
 }
 
 void TFrmMain::miExportGltfClick() {
@@ -23,19 +24,18 @@ void TFrmMain::miExportGltfClick() {
     // A name the export refuses is not asked about; the export says why.
     RequireGltfFormat(*path);
     BeginBusy();
-    TMyZIP vehicleArchive, backgroundArchive;
+    // The archives the slots were loaded from, whatever became of their files.
+    const TMyZIP vehicleArchive = session_.VehicleArchive();
+    const TMyZIP backgroundArchive = session_.BackgroundArchive();
     std::optional<ExportSource> vehicle, background;
     std::vector<const ExportSource*> models;
-    if (!VehicleModel.Meshes.Empty()) {
-      OpenArchive(vehicleArchive, VehicleArchivePath, false);
-      models.push_back(
-          &vehicle.emplace(VehicleSlot, ObjectChecks(), vehicleArchive, State.PaintjobIndex));
-    }
+    if (!session_.Vehicle().Model.Meshes.Empty())
+      models.push_back(&vehicle.emplace(session_.Vehicle(), ObjectChecks(), vehicleArchive,
+                                        session_.PaintjobIndex()));
     // "Solid background" hides it from the view, and so from the export.
-    if (!BackgroundModel.Meshes.Empty() && !View.Solid) {
-      OpenArchive(backgroundArchive, BackgroundArchivePath, false);
-      models.push_back(&background.emplace(BackgroundSlot, MeshFlags{}, backgroundArchive, 0));
-    }
+    if (!session_.Background().Model.Meshes.Empty() && !View.Solid)
+      models.push_back(
+          &background.emplace(session_.Background(), MeshFlags{}, backgroundArchive, 0));
     GltfScene scene = BuildGltfScene(models, ui_);
     EndBusy();
     if (!MayWriteFiles(GltfFilesOf(*path, scene), ui_)) return;

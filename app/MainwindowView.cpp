@@ -36,8 +36,9 @@ void TFrmMain::pnlOpenGLResize(int width, int height) {
 
 void TFrmMain::pnlOpenGLPaint() {
   // A load is changing the models: the view keeps the frame it shows.
-  if (Busy) return;
-  PaintScene(Renderer, VehicleSlot, BackgroundSlot, View, ObjectChecks(), ObjectSelections());
+  if (busy_) return;
+  PaintScene(Renderer, session_.Vehicle(), session_.Background(), View, ObjectChecks(),
+             ObjectSelections());
 }
 
 void TFrmMain::pnlOpenGLMouseDown(QMouseEvent& event) {

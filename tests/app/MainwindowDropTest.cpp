@@ -78,10 +78,10 @@ class MainwindowDropTest : public QObject {
   static bool Drop(TFrmMain& window, const QStringList& names, Qt::KeyboardModifiers keys,
                    const QDir& dir) {
     const int meshesBefore =
-        window.VehicleModel.Meshes.Count() + window.BackgroundModel.Meshes.Count();
+        window.Session().Vehicle().Model.Meshes.Count() + window.Session().Background().Model.Meshes.Count();
     const DropAnswer answer = SendDrop(window, names, keys, dir);
     const bool loadedDuringDrop =
-        window.VehicleModel.Meshes.Count() + window.BackgroundModel.Meshes.Count() != meshesBefore;
+        window.Session().Vehicle().Model.Meshes.Count() + window.Session().Background().Model.Meshes.Count() != meshesBefore;
     QCoreApplication::processEvents();
     return answer.EnterAccepted && answer.DropAccepted && !loadedDuringDrop;
   }
@@ -127,7 +127,7 @@ class MainwindowDropTest : public QObject {
     TFrmMain window({}, ui);
     QVERIFY(ShowAndWait(window));
     QVERIFY(Drop(window, {"broken.glb"}, Qt::NoModifier, QDir(dir_.path())));
-    QCOMPARE(window.VehicleModel.Meshes.Count(), 0);
+    QCOMPARE(window.Session().Vehicle().Model.Meshes.Count(), 0);
     QCOMPARE(ui.Messages.size(), size_t{1});
     QVERIFY2(!ui.Messages[0].empty(), "the pack's reason");
   }
@@ -141,12 +141,12 @@ class MainwindowDropTest : public QObject {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     QVERIFY(ShowAndWait(window));
-    window.Busy = busy;
+    window.Session().SetBusy(busy);
     const bool taken = Drop(window, names, keys, QDir(dir_.path()));
-    window.Busy = false;
+    window.Session().SetBusy(false);
     QCOMPARE(taken, vehicleMeshes + backgroundMeshes > 0);
-    QCOMPARE(window.VehicleModel.Meshes.Count(), vehicleMeshes);
-    QCOMPARE(window.BackgroundModel.Meshes.Count(), backgroundMeshes);
+    QCOMPARE(window.Session().Vehicle().Model.Meshes.Count(), vehicleMeshes);
+    QCOMPARE(window.Session().Background().Model.Meshes.Count(), backgroundMeshes);
     QVERIFY(ui.Messages.empty());
   }
 
@@ -162,7 +162,7 @@ class MainwindowDropTest : public QObject {
     DropAnswer second{true, true};
     bool busy = false;
     ui.During = [&] {
-      busy = window.Busy;
+      busy = window.IsBusy();
       second = SendDrop(window, {"QUAD2.AR"}, Qt::NoModifier, dir);
       QCoreApplication::processEvents();
     };
@@ -172,10 +172,10 @@ class MainwindowDropTest : public QObject {
     QVERIFY(!second.EnterAccepted);
     QVERIFY(!second.DropAccepted);
     QCOMPARE(ui.PaintjobRequests.size(), size_t(1));
-    QCOMPARE(window.VehicleModel.Meshes.Count(), 1);
-    QCOMPARE(window.State.ArchivePath, dir.filePath("paints.ar").toStdString());
-    QCOMPARE(window.State.PaintjobIndex, 1);
-    QVERIFY(!window.Busy);
+    QCOMPARE(window.Session().Vehicle().Model.Meshes.Count(), 1);
+    QCOMPARE(window.Session().ArchivePath(), dir.filePath("paints.ar").toStdString());
+    QCOMPARE(window.Session().PaintjobIndex(), 1);
+    QVERIFY(!window.IsBusy());
   }
 };
 

@@ -125,7 +125,7 @@ class MainwindowExportTest : public QObject {
     TFrmMain window({}, ui);
     QVERIFY(ShowAndWait(window));
     OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
-    QCOMPARE(window.State.PaintjobIndex, 1);
+    QCOMPARE(window.Session().PaintjobIndex(), 1);
     QCOMPARE(ui.Questions.size(), size_t(1));  // the trailer, answered yes
 
     // As loaded, the view shows what the tool exports with the same answers.
@@ -148,7 +148,7 @@ class MainwindowExportTest : public QObject {
     tinygltf::Model gltf;
     const auto read = ReadGltf(written.toStdString(), gltf);
     QVERIFY2(read, read.message());
-    QCOMPARE(ObjectNames(gltf), DrawnMeshes(window.VehicleModel, checks));
+    QCOMPARE(ObjectNames(gltf), DrawnMeshes(window.Session().Vehicle().Model, checks));
     QVERIFY(!gltf.images.empty());
   }
 
@@ -183,9 +183,9 @@ class MainwindowExportTest : public QObject {
     QVERIFY2(FileBytes(dir_.filePath("scene.glb")) == FileBytes(tool),
              "the window's file is not the tool's");
 
-    window.BackgroundModel.Translate(1.5f, -0.25f, 4);
-    for (CMesh& mesh : window.BackgroundModel.Meshes) mesh.Transformation.Angle += 35;
-    window.BackgroundSlot.ModelChanged();
+    window.Session().Background().Model.Translate(1.5f, -0.25f, 4);
+    for (CMesh& mesh : window.Session().Background().Model.Meshes) mesh.Transformation.Angle += 35;
+    window.Session().Background().ModelChanged();
     const std::string moved = dir_.filePath("moved.glb").toStdString();
     SaveThroughMenu(window, "miExportGltf", QString::fromStdString(moved));
     QVERIFY(ui.Messages.empty());
@@ -197,9 +197,9 @@ class MainwindowExportTest : public QObject {
     QCOMPARE(RootNames(gltf), (std::vector<std::string>{"van", "van 2"}));
     TMyZIP archive;
     QVERIFY(archive.Open(KARVELO_DEMO_VAN));
-    const ExportSource vehicle(window.VehicleSlot, window.ObjectChecks(), archive,
-                               window.State.PaintjobIndex);
-    const ExportSource background(window.BackgroundSlot, {}, archive, 0);
+    const ExportSource vehicle(window.Session().Vehicle(), window.ObjectChecks(), archive,
+                               window.Session().PaintjobIndex());
+    const ExportSource background(window.Session().Background(), {}, archive, 0);
     const ExportSource* const models[] = {&vehicle, &background};
     ExpectSceneOf(gltf, models);
     QVERIFY2(!ReadBackFailed(), "the file is not what the view shows; see above");

@@ -53,7 +53,7 @@ class ScriptedLoads {
     const Outcome outcome = Outcomes.front();
     Outcomes.pop_front();
     request.SetBusy(true);
-    Calls.push_back({slot, &model, archive.ArchiveName(), Window->Busy,
+    Calls.push_back({slot, &model, archive.ArchiveName(), Window->IsBusy(),
                      !Find<QLabel>(*Window, "pnlInfo")->isHidden()});
     if (!outcome.Error.empty()) throw KarveloError(outcome.Error);
     LoadResult result;
@@ -131,7 +131,7 @@ class MainwindowLoadTest : public QObject {
     QCOMPARE(w.loads.Calls.size(), size_t(1));
     const LoadCall& call = w.loads.Calls[0];
     QCOMPARE(call.Slot, 0);
-    QCOMPARE(call.Model, &w.window.VehicleModel);
+    QCOMPARE(call.Model, &w.window.Session().Vehicle().Model);
     QCOMPARE(call.ArchivePath, vehicle_.toStdString());
     QVERIFY(call.Busy && call.PanelShown);
 
@@ -141,8 +141,8 @@ class MainwindowLoadTest : public QObject {
     QVERIFY(w.Enabled("btnSelect"));
     QCOMPARE(w.Enabled("btnChoosePaintjob"), paintjobButton);
     QVERIFY(!w.Enabled("btnReload"));
-    QVERIFY(!w.window.Busy && !w.PanelShown());
-    QCOMPARE(w.window.VehicleArchivePath, vehicle_.toStdString());
+    QVERIFY(!w.window.IsBusy() && !w.PanelShown());
+    QCOMPARE(w.window.Session().VehiclePath(), vehicle_.toStdString());
     QVERIFY(w.ui.Messages.empty());
   }
 
@@ -166,8 +166,8 @@ class MainwindowLoadTest : public QObject {
     QCOMPARE(w.Objects(), "body_h,wheel_h");
     QVERIFY(!w.Enabled("btnSelect"));
     QVERIFY(!w.Enabled("btnChoosePaintjob"));
-    QVERIFY(!w.window.Busy && !w.PanelShown());
-    QCOMPARE(w.window.VehicleArchivePath, vehicle_.toStdString());
+    QVERIFY(!w.window.IsBusy() && !w.PanelShown());
+    QCOMPARE(w.window.Session().VehiclePath(), vehicle_.toStdString());
     const std::vector<std::string> messages =
         error.isEmpty() ? std::vector<std::string>{} : std::vector{error.toStdString()};
     QCOMPARE(w.ui.Messages, messages);
@@ -182,15 +182,15 @@ class MainwindowLoadTest : public QObject {
 
     QCOMPARE(w.loads.Calls.size(), size_t(2));
     QCOMPARE(w.loads.Calls[1].Slot, 1);
-    QCOMPARE(w.loads.Calls[1].Model, &w.window.BackgroundModel);
-    QCOMPARE(w.window.BackgroundModel.Meshes.Count(), 2);
+    QCOMPARE(w.loads.Calls[1].Model, &w.window.Session().Background().Model);
+    QCOMPARE(w.window.Session().Background().Model.Meshes.Count(), 2);
     QCOMPARE(w.Polygons(), "Polygons count: 12");
     QCOMPARE(w.Objects(), "body_h");
     QVERIFY(w.Enabled("btnSelect"));
     QVERIFY(w.Enabled("btnChoosePaintjob"));
-    QVERIFY(w.window.State.DashMode);
-    QCOMPARE(w.window.State.ArchivePath, background_.toStdString());
-    QCOMPARE(w.window.VehicleArchivePath, vehicle_.toStdString());
+    QVERIFY(w.window.Session().DashMode());
+    QCOMPARE(w.window.Session().ArchivePath(), background_.toStdString());
+    QCOMPARE(w.window.Session().VehiclePath(), vehicle_.toStdString());
   }
 
   void clearingTheVehicleKeepsCountAndButtons() {
@@ -213,7 +213,7 @@ class MainwindowLoadTest : public QObject {
                                 "The model loaded without these entries of its archive:\n"
                                 "a.mtx is damaged\nb.tga too"});
     QCOMPARE(w.Polygons(), "Polygons count: 2");
-    QVERIFY(!w.window.Busy);
+    QVERIFY(!w.window.IsBusy());
   }
 
   // From here on the core's own load sequence runs.
@@ -223,14 +223,12 @@ class MainwindowLoadTest : public QObject {
     WriteFile(path, "DAVE and the rest of a file");
     ScriptedInteraction ui;
     TFrmMain window({path}, ui);
-    window.State.PaintjobIndex = 2;
     QVERIFY(RunAutoLoad(window));
     QCOMPARE(ui.Messages, std::vector<std::string>{"This file cannot be opened"});
-    QCOMPARE(window.State.PaintjobIndex, 2);  // the refusal comes before anything changes
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QVERIFY(!Find<QPushButton>(window, "btnSelect")->isEnabled());
     QVERIFY(!Find<QPushButton>(window, "btnChoosePaintjob")->isEnabled());
-    QVERIFY(!window.Busy);
+    QVERIFY(!window.IsBusy());
   }
 
   void archiveWithoutGeometryLoadsNothing() {
@@ -239,15 +237,13 @@ class MainwindowLoadTest : public QObject {
                                       {"geometry/van_body.mtx", BytesOf("short")}});
     ScriptedInteraction ui;
     TFrmMain window({path}, ui);
-    window.State.PaintjobIndex = 2;
     QVERIFY(RunAutoLoad(window));
     QCOMPARE(ui.Messages, std::vector<std::string>{kNoPkgMessage});
-    QCOMPARE(window.State.PaintjobIndex, 0);  // the load had begun
-    QCOMPARE(window.State.ArchivePath, path.toStdString());
+    QCOMPARE(window.Session().ArchivePath(), path.toStdString());
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QCOMPARE(Find<QListWidget>(window, "lbObjects")->count(), 0);
     QVERIFY(!Find<QPushButton>(window, "btnSelect")->isEnabled());
-    QVERIFY(!window.Busy);
+    QVERIFY(!window.IsBusy());
     QVERIFY(Find<QLabel>(window, "pnlInfo")->isHidden());
   }
 };

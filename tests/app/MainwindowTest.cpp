@@ -103,10 +103,10 @@ class MainwindowTest : public QObject {
     QVERIFY(Find<QLabel>(window, "pnlInfo")->isHidden());
     QCOMPARE(Find<QLabel>(window, "pnlInfo")->text(), "Please wait...");
     QVERIFY(!Find<QTimer>(window, "autoLoad")->isActive());
-    QVERIFY(!window.Busy);
+    QVERIFY(!window.IsBusy());
     QVERIFY(!window.CameraControl.MouseDown);
-    QVERIFY(!window.State.DebugMode);
-    QVERIFY(window.TexturesDir.empty());
+    QVERIFY(!window.Session().DebugMode);
+    QVERIFY(window.Session().TexturesDir().empty());
     QVERIFY(ui.Messages.empty());
 
     auto* swatch = Find<QWidget>(window, "pnlBackground");
@@ -233,7 +233,7 @@ class MainwindowTest : public QObject {
     TFrmMain window(arguments, ui);
     QDir::setCurrent(previous);
 
-    QCOMPARE(window.State.DebugMode, debug);
+    QCOMPARE(window.Session().DebugMode, debug);
     QCOMPARE(Find<QTimer>(window, "autoLoad")->isActive(), autoLoad);
     const std::vector<std::string> messages =
         debug ? std::vector<std::string>{"DEBUG Mode Enabled"} : std::vector<std::string>{};
@@ -286,8 +286,8 @@ class MainwindowTest : public QObject {
     QFETCH(bool, checked);
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    window.VehicleModel.Meshes.Emplace("BODY_H");
-    window.VehicleModel.Meshes.Emplace(mesh.toStdString());
+    window.Session().Vehicle().Model.Meshes.Emplace("BODY_H");
+    window.Session().Vehicle().Model.Meshes.Emplace(mesh.toStdString());
     window.FillObjectList();
     auto* list = Find<QListWidget>(window, "lbObjects");
     QCOMPARE(ItemTexts(*list), QStringList({"BODY_H", mesh}));
@@ -300,7 +300,7 @@ class MainwindowTest : public QObject {
     TFrmMain window({"-debug"}, ui);
     ui.Messages.clear();
     for (const char* name : {"body_h", "light_h", "wheel_h"})
-      window.VehicleModel.Meshes.Emplace(name);
+      window.Session().Vehicle().Model.Meshes.Emplace(name);
     window.FillObjectList();
     QCOMPARE(ui.Messages, std::vector<std::string>{"DEBUG: Model OK"});
 
@@ -311,7 +311,7 @@ class MainwindowTest : public QObject {
     QCOMPARE(window.ObjectSelections(), std::vector<uint8_t>({0, 0, 1}));
 
     // A rebuild starts from the meshes again.
-    window.VehicleModel.Meshes.Emplace("roof_h");
+    window.Session().Vehicle().Model.Meshes.Emplace("roof_h");
     window.FillObjectList();
     QCOMPARE(ItemTexts(*list), QStringList({"body_h", "light_h", "wheel_h", "roof_h"}));
     QCOMPARE(window.ObjectChecks(), std::vector<uint8_t>({1, 0, 1, 1}));
@@ -321,24 +321,24 @@ class MainwindowTest : public QObject {
   void clearButtonsEmptyTheirSlotOnly() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    window.VehicleModel.Meshes.Emplace("body_h");
-    window.VehicleModel.Materials.Emplace();
-    window.BackgroundModel.Meshes.Emplace("ground");
-    window.BackgroundModel.Materials.Emplace();
+    window.Session().Vehicle().Model.Meshes.Emplace("body_h");
+    window.Session().Vehicle().Model.Materials.Emplace();
+    window.Session().Background().Model.Meshes.Emplace("ground");
+    window.Session().Background().Model.Materials.Emplace();
     window.FillObjectList();
 
     QTest::mouseClick(Find<QPushButton>(window, "btnClearBg"), Qt::LeftButton);
-    QVERIFY(window.BackgroundModel.Meshes.Empty());
-    QVERIFY(window.BackgroundModel.Materials.Empty());
-    QCOMPARE(window.VehicleModel.Meshes.Count(), 1);
+    QVERIFY(window.Session().Background().Model.Meshes.Empty());
+    QVERIFY(window.Session().Background().Model.Materials.Empty());
+    QCOMPARE(window.Session().Vehicle().Model.Meshes.Count(), 1);
     QCOMPARE(Find<QListWidget>(window, "lbObjects")->count(), 1);
 
-    window.BackgroundModel.Meshes.Emplace("ground");
+    window.Session().Background().Model.Meshes.Emplace("ground");
     QTest::mouseClick(Find<QPushButton>(window, "btnClearModel"), Qt::LeftButton);
-    QVERIFY(window.VehicleModel.Meshes.Empty());
-    QVERIFY(window.VehicleModel.Materials.Empty());
+    QVERIFY(window.Session().Vehicle().Model.Meshes.Empty());
+    QVERIFY(window.Session().Vehicle().Model.Materials.Empty());
     QCOMPARE(Find<QListWidget>(window, "lbObjects")->count(), 0);
-    QCOMPARE(window.BackgroundModel.Meshes.Count(), 1);
+    QCOMPARE(window.Session().Background().Model.Meshes.Count(), 1);
   }
 
   void viewClearsToTheBackgroundColour() {

@@ -67,7 +67,7 @@ class WatchingInteraction : public ScriptedInteraction {
   std::vector<bool> BusyWhenAsked;
 
   int ChoosePaintjob(int current, int count) override {
-    BusyWhenAsked.push_back(Window->Busy && !Find<QLabel>(*Window, "pnlInfo")->isHidden());
+    BusyWhenAsked.push_back(Window->IsBusy() && !Find<QLabel>(*Window, "pnlInfo")->isHidden());
     return ScriptedInteraction::ChoosePaintjob(current, count);
   }
 };
@@ -121,14 +121,14 @@ class MainwindowTexturesTest : public QObject {
     AnswerFolderChooser(seen, "");
     select->click();
     QCOMPARE(seen.Title, "Choose directory contains textures");
-    QVERIFY(window.TexturesDir.empty());
+    QVERIFY(window.Session().TexturesDir().empty());
     QVERIFY(!reload->isEnabled());
-    QCOMPARE(window.VehicleModel.Materials[0].TextureName, "van_body_A");
+    QCOMPARE(window.Session().Vehicle().Model.Materials[0].TextureName, "van_body_A");
 
     AnswerFolderChooser(seen, textures_);
     select->click();
-    QCOMPARE(window.TexturesDir, (textures_ + "/").toStdString());
-    QCOMPARE(window.VehicleModel.Materials[0].TextureName, "van_body_#");
+    QCOMPARE(window.Session().TexturesDir(), (textures_ + "/").toStdString());
+    QCOMPARE(window.Session().Vehicle().Model.Materials[0].TextureName, "van_body_#");
     QVERIFY(reload->isEnabled());
     QVERIFY(!dark->isEnabled());
     QVERIFY(Near(CentreColour(window), kDayGreen));
@@ -144,7 +144,7 @@ class MainwindowTexturesTest : public QObject {
     AnswerFolderChooser(seen, "");
     select->click();
     QCOMPARE(seen.Start, QDir(textures_).absolutePath());
-    QCOMPARE(window.TexturesDir, (textures_ + "/").toStdString());
+    QCOMPARE(window.Session().TexturesDir(), (textures_ + "/").toStdString());
     QVERIFY(ui.Messages.empty());
   }
 
@@ -163,10 +163,10 @@ class MainwindowTexturesTest : public QObject {
     ui.PaintjobChoice = 1;
     paintjobs->click();
     QCOMPARE(ui.PaintjobRequests.back(), (std::pair<int, int>{0, 3}));
-    QCOMPARE(window.State.PaintjobIndex, 1);
-    QCOMPARE(window.VehicleModel.Materials[0].TextureName, "paint2");
+    QCOMPARE(window.Session().PaintjobIndex(), 1);
+    QCOMPARE(window.Session().Vehicle().Model.Materials[0].TextureName, "paint2");
     QVERIFY(Near(CentreColour(window), kDayGreen));
-    QVERIFY(!window.Busy && Find<QLabel>(window, "pnlInfo")->isHidden());
+    QVERIFY(!window.IsBusy() && Find<QLabel>(window, "pnlInfo")->isHidden());
 
     ui.PaintjobChoice = -1;
     paintjobs->click();
@@ -181,7 +181,7 @@ class MainwindowTexturesTest : public QObject {
     QCOMPARE(ui.Messages.size(), size_t(2));
     QVERIFY(night->isChecked());
     QVERIFY(!Find<QCheckBox>(window, "cbDark")->isEnabled());
-    QVERIFY(window.TexturesDir.empty());
+    QVERIFY(window.Session().TexturesDir().empty());
   }
 
   void paintjobButtonReadsTheVehiclesArchive() {
@@ -218,7 +218,7 @@ class MainwindowTexturesTest : public QObject {
       QVERIFY(dash != rows.end());
       ui.ModelChoice = int(dash - rows.begin());
       OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
-      QVERIFY(window.State.DashMode);
+      QVERIFY(window.Session().DashMode());
       afterVan = ViewFrame(window);
     }
     TFrmMain window({}, ui);
@@ -230,17 +230,23 @@ class MainwindowTexturesTest : public QObject {
     QVERIFY(ui.Messages.empty());
   }
 
-  void paintjobButtonReportsAnError() {
+  // The paintjobs come from the archive the vehicle was loaded from, though
+  // its file is gone since.
+  void paintjobButtonReadsTheLoadedArchive() {
     const QString vanishing = dir_.filePath("vanishing.ar");
     QVERIFY(QFile::copy(paintjobs_, vanishing));
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     QVERIFY(ShowAndWait(window));
     OpenThroughDialog(window, "btnOpen", vanishing);
+    LookAtQuad(window);
     QVERIFY(QFile::remove(vanishing));
+    ui.PaintjobChoice = 1;
     Find<QPushButton>(window, "btnChoosePaintjob")->click();
-    QCOMPARE(ui.Messages.size(), size_t(1));
-    QVERIFY(!window.Busy && Find<QLabel>(window, "pnlInfo")->isHidden());
+    QVERIFY(ui.Messages.empty());
+    QCOMPARE(window.Session().PaintjobIndex(), 1);
+    QVERIFY(Near(CentreColour(window), kDayGreen));
+    QVERIFY(!window.IsBusy() && Find<QLabel>(window, "pnlInfo")->isHidden());
   }
 };
 

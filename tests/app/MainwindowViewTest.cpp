@@ -3,6 +3,7 @@
 // change it.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QColorDialog>
 #include <QListWidget>
 #include <QOpenGLWidget>
@@ -88,18 +89,23 @@ class MainwindowViewTest : public QObject {
              "the view shows little besides the background");
   }
 
-  // While a load changes the models the view keeps the frame it has.
+  // While a load changes the models the view draws none of them: it keeps
+  // the frame it has, or shows none where the toolkit gives it a new buffer
+  // as the busy panel appears over it. A camera moved meanwhile shows once
+  // the load has ended.
   void busyLeavesThePreviousFrame() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     QVERIFY(ShowQuad(window));
     const QImage before = ViewFrame(window);
-    window.Busy = true;
-    window.VehicleModel.ClearMeshes();
+    window.Session().SetBusy(true);
+    window.Renderer.CamX += 0.25f;
     const QImage busy = ViewFrame(window);
-    window.Busy = false;
-    QCOMPARE(busy, before);
-    QVERIFY(!Near(CentreColour(window), kTexel));
+    QVERIFY(!Find<QLabel>(window, "pnlInfo")->isHidden());
+    window.Session().SetBusy(false);
+    QVERIFY(busy == before || CountColour(busy, kTexel) == 0);
+    const QImage after = ViewFrame(window);
+    QVERIFY(after != before && CountColour(after, kTexel) > 0);
   }
 
   void firstFrameAndResetShowTheResetCamera() {
