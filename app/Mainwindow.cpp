@@ -12,17 +12,42 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <exception>
 
 #include "app/ColourSwatch.h"
+#include "app/ModelWatcher.h"
 #include "export/GltfExport.h"
 #include "load/ObjectList.h"
+#include "load/WatchedFiles.h"
 #include "pack/GltfPreview.h"
 #include "render/ScenePainter.h"
 #include "core/NameText.h"
 
 namespace {
+
+// A change seen while a load the person started runs is taken after it.
+constexpr int kReloadRetryMilliseconds = 200;
+
+// A live reload's messages go to the status line; the questions a changed
+// file may bring up still go to the person.
+class StatusLineInteraction : public UserInteraction {
+ public:
+  explicit StatusLineInteraction(UserInteraction& ui) : ui_(ui) {}
+
+  std::vector<std::string> Messages;
+
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  bool AskYesNo(const std::string& question) override { return ui_.AskYesNo(question); }
+  int ChooseModel(const std::vector<std::string>& rows) override { return ui_.ChooseModel(rows); }
+  int ChoosePaintjob(int current, int count) override {
+    return ui_.ChoosePaintjob(current, count);
+  }
+
+ private:
+  UserInteraction& ui_;
+};
 
 // A glTF file shows as the archive it packs into, made in memory.
 ArchiveBytes ReadArchiveOrPreview(const std::string& path) {
@@ -73,13 +98,19 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
   connect(lbObjects, &QListWidget::itemChanged, this, &TFrmMain::ObjectCheckChanged);
   connect(lbObjects, &QListWidget::itemSelectionChanged, this, &TFrmMain::RepaintView);
   connect(autoLoad, &QTimer::timeout, this, &TFrmMain::autoLoadTimer);
+  connect(cbWatch, &QCheckBox::toggled, this, &TFrmMain::WatchModel);
+  connect(watcher_, &TModelWatcher::Changed, this, &TFrmMain::ReloadVehicle);
 
   ReadCommandLine(arguments);
 }
 
 TFrmMain::~TFrmMain() = default;
 
-void TFrmMain::ReadCommandLine(const QStringList& arguments) {
+void TFrmMain::ReadCommandLine(QStringList arguments) {
+  if (!arguments.isEmpty() && arguments.first() == "--watch") {
+    cbWatch->setChecked(true);
+    arguments.removeFirst();
+  }
   if (arguments.isEmpty()) return;
   const QString& first = arguments.first();
   session_.DebugMode = first == "-debug";
@@ -166,10 +197,47 @@ void TFrmMain::OpenVehicle(const std::string& path) {
   btnChoosePaintjob->setEnabled(false);
   const int polygons = ShowLoad(session_.Open(path, ui_));
   if (polygons <= 0) return;
+  ShowVehicle(polygons);
+  WatchModel();
+}
+
+void TFrmMain::ShowVehicle(int polygons) {
   lblPolygons->setText(QString("Polygons count: %1").arg(polygons));
   FillObjectList();
   btnSelect->setEnabled(true);
   btnChoosePaintjob->setEnabled(session_.HasPaintjobChoice());
+}
+
+void TFrmMain::WatchModel() {
+  if (!cbWatch->isChecked() || !session_.HasVehicleArchive()) {
+    watcher_->Stop();
+    return;
+  }
+  watcher_->Watch(FilesOfModel(session_.VehiclePath()), session_.TexturesDir());
+}
+
+void TFrmMain::ReloadVehicle() {
+  if (busy_) {
+    QTimer::singleShot(kReloadRetryMilliseconds, this, &TFrmMain::ReloadVehicle);
+    return;
+  }
+  StatusLineInteraction status(ui_);
+  const LoadResult result = session_.Reload(status);
+  const QString time = QTime::currentTime().toString("HH:mm:ss");
+  if (!result.Loaded) {
+    // The model on show stays, and so does the watch: the next save may be whole.
+    lblStatus->setText(time + " not reloaded: " + QString::fromStdString(result.Failure.Text));
+    return;
+  }
+  // The camera stays where the person put it, before a dashboard too.
+  View.DepthTest = !result.Dashboard;
+  ShowVehicle(result.Polygons);
+  QString text = time + " reloaded";
+  for (const std::string& message : status.Messages) text += "\n" + QString::fromStdString(message);
+  for (const std::string& reason : result.UnreadEntries)
+    text += "\nnot read: " + QString::fromStdString(reason);
+  lblStatus->setText(text);
+  WatchModel();
 }
 
 void TFrmMain::OpenBackground(const std::string& path) {
@@ -196,6 +264,7 @@ void TFrmMain::miOpenBackgroundClick() {
 void TFrmMain::btnClearModelClick() {
   session_.ClearVehicle();
   FillObjectList();
+  WatchModel();
 }
 
 void TFrmMain::btnClearBgClick() {

@@ -39,6 +39,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class TColourSwatch;
+class TModelWatcher;
 
 class TFrmMain : public QWidget, private ViewEvents {
   Q_OBJECT
@@ -88,7 +89,7 @@ class TFrmMain : public QWidget, private ViewEvents {
 
  private:
   void BuildControls();
-  void ReadCommandLine(const QStringList& arguments);
+  void ReadCommandLine(QStringList arguments);
   // The archive confirmed in odModel; nothing when cancelled.
   std::optional<std::string> ChooseArchive();
   // The path as odModel's file name and as the session takes it.
@@ -100,6 +101,15 @@ class TFrmMain : public QWidget, private ViewEvents {
   int ShowLoad(const LoadResult& result);
   void ObjectCheckChanged(QListWidgetItem* item);
   void RepaintView();
+
+  // Live reload: the vehicle's files and the textures directory, watched
+  // while cbWatch is checked; a change reloads the vehicle, keeping the
+  // camera, the paintjob, the checks and the background, and the status
+  // line says how it went.
+  void WatchModel();
+  void ReloadVehicle();
+  // The object list, the polygon count and the buttons for the vehicle loaded.
+  void ShowVehicle(int polygons);
 
   void btnOpenClick();
   void btnClearModelClick();
@@ -176,6 +186,7 @@ class TFrmMain : public QWidget, private ViewEvents {
   QCheckBox* cbNight;
   QCheckBox* cbDark;
   QCheckBox* cbSolid;
+  QCheckBox* cbWatch;
   TColourSwatch* pnlBackground;
   QColorDialog* cdColor;
   QPushButton* btnAbout;
@@ -184,8 +195,10 @@ class TFrmMain : public QWidget, private ViewEvents {
   TViewWidget* pnlOpenGL;
   QLabel* pnlInfo;
   QLabel* lblPolygons;
+  QLabel* lblStatus;
   QLabel* lblResolution;
   QLabel* Label3;
   QFileDialog* odModel;
   QTimer* autoLoad;
+  TModelWatcher* watcher_;
 };

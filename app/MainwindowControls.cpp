@@ -14,6 +14,7 @@
 
 #include "app/ColourSwatch.h"
 #include "app/Mainwindow.h"
+#include "app/ModelWatcher.h"
 #include "app/SaveDialog.h"
 #include "render/ScenePainter.h"
 
@@ -79,6 +80,7 @@ void TFrmMain::BuildControls() {
   cbDark = CheckBox("cbDark", start, this);
   cbDark->setEnabled(DarkEnabled(start));
   cbSolid = CheckBox("cbSolid", start, this);
+  cbWatch = Named(new QCheckBox("Reload when the file changes", this), "cbWatch");
   pnlBackground = Named(new TColourSwatch(this), "pnlBackground");
   pnlBackground->setFixedSize(21, 21);
   pnlBackground->setToolTip("Background color");
@@ -102,11 +104,17 @@ void TFrmMain::BuildControls() {
   solidRow->addStretch();
   solidRow->addWidget(pnlBackground);
   column->addLayout(solidRow);
+  column->addWidget(cbWatch);
   column->addWidget(btnAbout);
   column->addSpacing(6);
   column->addWidget(new QLabel("Objects:", this));
   column->addWidget(lbObjects, 1);
   column->addWidget(lblPolygons);
+  // What the last live reload made of the file, failures included: they
+  // come while the person is busy elsewhere, and a box would stop them.
+  lblStatus = Named(new QLabel(this), "lblStatus");
+  lblStatus->setWordWrap(true);
+  column->addWidget(lblStatus);
 
   lblResolution = Named(new QLabel("Resolution: 0x0", this), "lblResolution");
   lblResolution->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -156,7 +164,7 @@ void TFrmMain::BuildControls() {
   for (QWidget* control : std::initializer_list<QWidget*>{
            btnOpen, btnClearModel, miOpenBackground, btnClearBg, btnSelect, btnReload,
            btnChoosePaintjob, btnReset, btnScreen, cbLight, cbShowAxis, cbNight, cbDark, cbSolid,
-           btnAbout, lbObjects}) {
+           cbWatch, btnAbout, lbObjects}) {
     if (previous) setTabOrder(previous, control);
     previous = control;
   }
@@ -189,4 +197,6 @@ void TFrmMain::BuildControls() {
   autoLoad = Named(new QTimer(this), "autoLoad");
   autoLoad->setSingleShot(true);
   autoLoad->setInterval(100);
+
+  watcher_ = new TModelWatcher(this);
 }

@@ -36,6 +36,7 @@ void TFrmMain::btnSelectClick() {
 
 void TFrmMain::btnReloadClick() {
   if (!session_.ReloadTextures(cbNight->isChecked(), ui_)) return;
+  WatchModel();
   cbDark->setEnabled(DarkEnabled(Controls()));
   cbLightClick();
 }

@@ -75,6 +75,7 @@ class ViewerSession {
   // the slot has none.
   TMyZIP VehicleArchive() const { return vehicle_.Archive(); }
   TMyZIP BackgroundArchive() const { return background_.Archive(); }
+  bool HasVehicleArchive() const { return vehicle_.Bytes != nullptr; }
   const std::string& VehiclePath() const { return vehicle_.Path; }
   const std::string& BackgroundPath() const { return background_.Path; }
   // The path given to the last load in either slot, whatever came of it.

@@ -11,3 +11,4 @@ int RunMainwindowScreenshotsTests(int argc, char** argv);
 int RunMainwindowExportTests(int argc, char** argv);
 int RunMainwindowCommandLineTests(int argc, char** argv);
 int RunMainwindowDropTests(int argc, char** argv);
+int RunMainwindowWatchTests(int argc, char** argv);

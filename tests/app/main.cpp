@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   for (auto run :
        {RunApplicationTests, RunDialogsTests, RunMainwindowTests, RunMainwindowLoadTests,
         RunMainwindowViewTests, RunMainwindowTexturesTests, RunMainwindowScreenshotsTests,
-        RunMainwindowExportTests, RunMainwindowCommandLineTests, RunMainwindowDropTests})
+        RunMainwindowExportTests, RunMainwindowCommandLineTests, RunMainwindowDropTests,
+        RunMainwindowWatchTests})
     failures += run(argc, argv);
   return failures == 0 ? 0 : 1;
 }
