@@ -12,12 +12,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTime>
 #include <QTimer>
 #include <exception>
+#include <thread>
 
 #include "app/ColourSwatch.h"
 #include "app/ModelWatcher.h"
+#include "app/ViewThread.h"
 #include "export/GltfExport.h"
 #include "load/ObjectList.h"
 #include "load/WatchedFiles.h"
@@ -49,6 +52,15 @@ class StatusLineInteraction : public UserInteraction {
   UserInteraction& ui_;
 };
 
+// The busy panel's words for a stage of a load.
+const char* StageText(const char* stage) {
+  const std::string name = stage;
+  if (name == kArchiveStage) return "reading the archive";
+  if (name == kGeometryStage) return "reading the geometry";
+  if (name == kPicturesStage) return "decoding the pictures";
+  return "";
+}
+
 // A glTF file shows as the archive it packs into, made in memory.
 ArchiveBytes ReadArchiveOrPreview(const std::string& path) {
   return GltfFormatOf(path) ? PackedPreview(path) : ReadArchiveFile(path);
@@ -65,10 +77,18 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
       CameraControl(Renderer, session_.Background().Model) {
   setObjectName("TFrmMain");
   session_.SetBusy = [this](bool busy) {
-    if (busy)
-      BeginBusy();
-    else
-      EndBusy();
+    RunOnThreadOf(*this, [this, busy] {
+      if (busy)
+        BeginBusy();
+      else
+        EndBusy();
+    });
+  };
+  session_.RunOnViewThread = [this](const std::function<void()>& change) {
+    RunOnThreadOf(*this, change);
+  };
+  session_.Progress = [this](const char* stage) {
+    QMetaObject::invokeMethod(this, [this, stage] { ShowStage(stage); }, Qt::QueuedConnection);
   };
   setWindowTitle("Karvelo 2007.2");
   BuildControls();
@@ -120,6 +140,31 @@ void TFrmMain::ReadCommandLine(QStringList arguments) {
     commandLineFile_ = first;
     autoLoad->start();
   }
+}
+
+LoadResult TFrmMain::LoadAside(const std::function<LoadResult(UserInteraction& ui)>& load) {
+  TViewThreadInteraction asked(*this, ui_);
+  LoadResult result;
+  std::exception_ptr error;
+  QEventLoop loop;
+  loading_ = true;
+  std::thread worker([&] {
+    try {
+      result = load(asked);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  loading_ = false;
+  if (error) std::rethrow_exception(error);
+  return result;
+}
+
+void TFrmMain::ShowStage(const char* stage) {
+  pnlInfo->setText(QString("Please wait... %1").arg(QString::fromUtf8(StageText(stage))));
 }
 
 int TFrmMain::ShowLoad(const LoadResult& result) {
@@ -195,7 +240,8 @@ std::string TFrmMain::ArchivePathOf(const QString& path) {
 void TFrmMain::OpenVehicle(const std::string& path) {
   btnSelect->setEnabled(false);
   btnChoosePaintjob->setEnabled(false);
-  const int polygons = ShowLoad(session_.Open(path, ui_));
+  const int polygons =
+      ShowLoad(LoadAside([&](UserInteraction& ui) { return session_.Open(path, ui); }));
   if (polygons <= 0) return;
   ShowVehicle(polygons);
   WatchModel();
@@ -221,8 +267,13 @@ void TFrmMain::ReloadVehicle() {
     QTimer::singleShot(kReloadRetryMilliseconds, this, &TFrmMain::ReloadVehicle);
     return;
   }
-  StatusLineInteraction status(ui_);
-  const LoadResult result = session_.Reload(status);
+  std::vector<std::string> messages;
+  const LoadResult result = LoadAside([&](UserInteraction& ui) {
+    StatusLineInteraction status(ui);
+    const LoadResult reloaded = session_.Reload(status);
+    messages = std::move(status.Messages);
+    return reloaded;
+  });
   const QString time = QTime::currentTime().toString("HH:mm:ss");
   if (!result.Loaded) {
     // The model on show stays, and so does the watch: the next save may be whole.
@@ -233,7 +284,7 @@ void TFrmMain::ReloadVehicle() {
   View.DepthTest = !result.Dashboard;
   ShowVehicle(result.Polygons);
   QString text = time + " reloaded";
-  for (const std::string& message : status.Messages) text += "\n" + QString::fromStdString(message);
+  for (const std::string& message : messages) text += "\n" + QString::fromStdString(message);
   for (const std::string& reason : result.UnreadEntries)
     text += "\nnot read: " + QString::fromStdString(reason);
   lblStatus->setText(text);
@@ -241,7 +292,7 @@ void TFrmMain::ReloadVehicle() {
 }
 
 void TFrmMain::OpenBackground(const std::string& path) {
-  ShowLoad(session_.OpenBackground(path, ui_));
+  ShowLoad(LoadAside([&](UserInteraction& ui) { return session_.OpenBackground(path, ui); }));
   EnableExport();
   RepaintView();
 }
@@ -249,6 +300,8 @@ void TFrmMain::OpenBackground(const std::string& path) {
 void TFrmMain::RepaintView() { pnlOpenGL->update(); }
 
 void TFrmMain::btnOpenClick() {
+  // A load in progress owns the models until it ends.
+  if (busy_) return;
   if (const auto path = ChooseArchive()) OpenVehicle(*path);
 }
 
@@ -258,16 +311,19 @@ void TFrmMain::autoLoadTimer() {
 }
 
 void TFrmMain::miOpenBackgroundClick() {
+  if (busy_) return;
   if (const auto path = ChooseArchive()) OpenBackground(*path);
 }
 
 void TFrmMain::btnClearModelClick() {
+  if (busy_) return;
   session_.ClearVehicle();
   FillObjectList();
   WatchModel();
 }
 
 void TFrmMain::btnClearBgClick() {
+  if (busy_) return;
   session_.ClearBackground();
   EnableExport();
   RepaintView();
@@ -284,4 +340,5 @@ void TFrmMain::EndBusy() {
   if (busy_) QApplication::restoreOverrideCursor();
   busy_ = false;
   pnlInfo->hide();
+  pnlInfo->setText("Please wait...");
 }

@@ -96,9 +96,15 @@ class TFrmMain : public QWidget, private ViewEvents {
   std::string ArchivePathOf(const QString& path);
   void OpenVehicle(const std::string& path);
   void OpenBackground(const std::string& path);
+  // Runs the load on a thread of its own and returns when it has ended;
+  // meanwhile the window draws the models it had and answers the load's
+  // questions in the order asked.
+  LoadResult LoadAside(const std::function<LoadResult(UserInteraction& ui)>& load);
   // What the window shows of a load: why it failed, the entries it could not
   // read, the dashboard's rules; the polygon count, 0 when nothing loaded.
   int ShowLoad(const LoadResult& result);
+  // The busy panel names the stage a load has reached.
+  void ShowStage(const char* stage);
   void ObjectCheckChanged(QListWidgetItem* item);
   void RepaintView();
 
@@ -164,6 +170,7 @@ class TFrmMain : public QWidget, private ViewEvents {
   void pnlOpenGLMouseWheel(QWheelEvent& event) override;
 
   bool busy_ = false;
+  bool loading_ = false;  // a load runs aside: the view draws the slots as they are
   QString commandLineFile_;
 
   QPushButton* btnOpen;

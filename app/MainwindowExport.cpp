@@ -18,6 +18,7 @@ void TFrmMain::EnableExport() {
 }
 
 void TFrmMain::miExportGltfClick() {
+  if (busy_) return;
   const std::optional<std::string> path = ChooseSavePath(*sdGltf);
   if (!path) return;
   try {

@@ -11,6 +11,7 @@
 #include "app/Mainwindow.h"
 
 void TFrmMain::btnChoosePaintjobClick() {
+  if (busy_) return;
   try {
     session_.ChoosePaintjob(ui_);
   } catch (const std::exception& e) {
@@ -21,6 +22,7 @@ void TFrmMain::btnChoosePaintjobClick() {
 }
 
 void TFrmMain::btnSelectClick() {
+  if (busy_) return;
   if (!session_.AllowsTexturesDirectory(ui_)) return;
   QFileDialog chooser(this, "Choose directory contains textures",
                       QFile::decodeName(session_.TexturesDir().c_str()));
@@ -35,6 +37,7 @@ void TFrmMain::btnSelectClick() {
 }
 
 void TFrmMain::btnReloadClick() {
+  if (busy_) return;
   if (!session_.ReloadTextures(cbNight->isChecked(), ui_)) return;
   WatchModel();
   cbDark->setEnabled(DarkEnabled(Controls()));

@@ -35,8 +35,10 @@ void TFrmMain::pnlOpenGLResize(int width, int height) {
 }
 
 void TFrmMain::pnlOpenGLPaint() {
-  // A load is changing the models: the view keeps the frame it shows.
-  if (busy_) return;
+  // A paintjob choice or an export is changing or reading the models: the
+  // view keeps the frame it shows. A load aside changes them only between
+  // two frames.
+  if (busy_ && !loading_) return;
   PaintScene(Renderer, session_.Vehicle(), session_.Background(), View, ObjectChecks(),
              ObjectSelections());
 }

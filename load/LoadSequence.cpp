@@ -62,6 +62,7 @@ class Loader {
   }
 
   void Load(int slot, TextureStore& store) {
+    Progress(kGeometryStage);
     ModelGeometry geometry = FindModelGeometry(archive_, ui_);
     result_.Report.Models = geometry.Rows;
     if (!geometry.Stream) {
@@ -88,9 +89,14 @@ class Loader {
     PlaceDashboard();
     ReportMeshMoves();
 
+    Progress(kPicturesStage);
     LoadTextures(slot, store);
     Debug("DEBUG: Textures OK");
     result_.UnreadEntries = archive_.UnreadEntries();
+  }
+
+  void Progress(const char* stage) {
+    if (request_.Progress) request_.Progress(stage);
   }
 
   void Debug(const char* text) {

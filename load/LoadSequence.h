@@ -22,8 +22,13 @@ struct LoadRequest {
   // test, and false when it ends, on every way out, errors included. The
   // window shows "Please wait..." in between. May be empty.
   std::function<void(bool busy)> SetBusy;
+  // Told kGeometryStage and kPicturesStage as the load reaches them. May be empty.
+  std::function<void(const char* stage)> Progress{};
   LoadLimits Limits{};  // what every stage takes in at most
 };
+
+inline constexpr const char* kGeometryStage = "geometry";
+inline constexpr const char* kPicturesStage = "pictures";
 
 // How the load moved one mesh's vertices from where its geometry put them,
 // so that an export can hand the move back as the mesh's pivot.

@@ -18,6 +18,19 @@ void CLoadedSlot::Clear() {
   EmptyPictures();
 }
 
+void CLoadedSlot::TakeFrom(CLoadedSlot& other) {
+  Model = std::move(other.Model);
+  Result = std::move(other.Result);
+  pictures_ = std::move(other.pictures_);
+  sources_ = std::move(other.sources_);
+  lastUploaded_.reset();
+  ModelChanged();
+  picturesEmptied_ = generation_;
+  PicturesChanged();
+  pictureSet_.assign(pictures_.size(), generation_);
+  other.Clear();
+}
+
 void CLoadedSlot::ModelChanged() {
   modelGeneration_ = NextGeneration();
   generation_ = modelGeneration_;

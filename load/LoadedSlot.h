@@ -53,6 +53,10 @@ class CLoadedSlot : public TextureStore {
 
   // Empties the model and its pictures.
   void Clear();
+  // Takes the model, the result and the pictures of a slot loaded beside
+  // this one, which is left empty: whoever shows this slot sees all of it
+  // change at once.
+  void TakeFrom(CLoadedSlot& other);
   // After the meshes were changed in place.
   void ModelChanged();
 

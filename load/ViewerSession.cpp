@@ -70,55 +70,70 @@ ViewerSession::ViewerSession(ArchiveReader read, SlotLoad load)
   background_.Slot = std::make_unique<CLoadedSlot>(1);
 }
 
+void ViewerSession::OnViewThread(const std::function<void()>& change) {
+  if (RunOnViewThread)
+    RunOnViewThread(change);
+  else
+    change();
+}
+
 void ViewerSession::Busy(bool busy) {
   busy_ = busy;
   if (SetBusy) SetBusy(busy);
 }
 
-LoadResult ViewerSession::LoadInto(Source& target, CLoadedSlot& slot, const std::string& path,
-                                   UserInteraction& ui) {
-  archivePath_ = path;
+LoadResult ViewerSession::LoadInto(Source& target, const std::string& path, UserInteraction& ui,
+                                   const std::function<void(CLoadedSlot& fresh)>& prepare,
+                                   const std::function<void(CLoadedSlot& fresh)>& commit) {
+  OnViewThread([&] { archivePath_ = path; });
   LoadResult result;
   bool began = false;
-  const LoadRequest request{.DebugMode = DebugMode, .SetBusy = [&](bool busy) {
-                              began = began || busy;
-                              Busy(busy);
-                            }};
+  const LoadRequest request{.DebugMode = DebugMode,
+                            .SetBusy =
+                                [&](bool busy) {
+                                  began = began || busy;
+                                  Busy(busy);
+                                },
+                            .Progress = Progress};
+  auto fresh = std::make_unique<CLoadedSlot>(target.Slot->Index());
+  ArchiveBytes bytes;
   try {
-    const ArchiveBytes bytes = read_(path);
+    if (Progress) Progress(kArchiveStage);
+    bytes = read_(path);
     TMyZIP archive;
     archive.OpenBytes(bytes, path);
-    result = LoadIntoSlot(archive, slot, request, ui, load_);
-    if (result.Loaded) {
-      target.Path = path;
-      target.Bytes = bytes;
-    }
+    result = LoadIntoSlot(archive, *fresh, request, ui, load_);
+    if (result.Loaded) prepare(*fresh);
   } catch (const std::exception& error) {
     // Nothing was loaded, as when the load itself gives up.
     if (busy_) Busy(false);
     result = LoadResult{};
     result.Failure = {LoadFailureKind::Error, error.what()};
   }
-  if (result.Loaded) {
-    paintjobIndex_ = result.PaintjobIndex;
-    dashMode_ = result.Dashboard;
-  } else if (began) {
-    paintjobIndex_ = 0;
-  }
+  OnViewThread([&] {
+    if (result.Loaded) {
+      commit(*fresh);
+      target.Slot->TakeFrom(*fresh);
+      target.Path = path;
+      target.Bytes = bytes;
+      paintjobIndex_ = result.PaintjobIndex;
+      dashMode_ = result.Dashboard;
+    } else if (began) {
+      paintjobIndex_ = 0;
+    }
+  });
   return result;
 }
 
 LoadResult ViewerSession::Open(const std::string& path, UserInteraction& ui) {
-  const LoadResult result = LoadInto(vehicle_, Vehicle(), path, ui);
-  if (result.Loaded) {
-    checks_ = InitialChecks(Vehicle().Model);
+  return LoadInto(vehicle_, path, ui, [](CLoadedSlot&) {}, [this](CLoadedSlot& fresh) {
+    checks_ = InitialChecks(fresh.Model);
     namedForDirectory_ = directoryLoaded_ = false;
-  }
-  return result;
+  });
 }
 
 LoadResult ViewerSession::OpenBackground(const std::string& path, UserInteraction& ui) {
-  return LoadInto(background_, Background(), path, ui);
+  return LoadInto(background_, path, ui, [](CLoadedSlot&) {}, [](CLoadedSlot&) {});
 }
 
 void ViewerSession::ClearVehicle() {
@@ -139,20 +154,17 @@ LoadResult ViewerSession::Reload(UserInteraction& ui) {
     return nothing;
   }
   const int paintjob = paintjobIndex_;
-  const bool dashMode = dashMode_;
   RepeatedAnswers answers(ui, Vehicle().Result.Report, paintjob);
-  // Loaded beside the model on show, which stays until the new one is whole.
-  auto fresh = std::make_unique<CLoadedSlot>(0);
-  const LoadResult result = LoadInto(vehicle_, *fresh, vehicle_.Path, answers);
-  if (!result.Loaded) {
-    paintjobIndex_ = paintjob;
-    dashMode_ = dashMode;
-    return result;
-  }
-  if (namedForDirectory_) NameTexturesForDirectory(fresh->Model);
-  if (directoryLoaded_) ApplyTexturesDirectory(*fresh, ui);
-  checks_ = ChecksByName(Vehicle().Model, checks_, fresh->Model);
-  vehicle_.Slot = std::move(fresh);
+  const std::string path = vehicle_.Path;
+  const LoadResult result = LoadInto(
+      vehicle_, path, answers,
+      [&](CLoadedSlot& fresh) {
+        if (namedForDirectory_) NameTexturesForDirectory(fresh.Model);
+        if (directoryLoaded_) ApplyTexturesDirectory(fresh, ui);
+      },
+      [this](CLoadedSlot& fresh) { checks_ = ChecksByName(Vehicle().Model, checks_, fresh.Model); });
+  // A reload that fails leaves the choices as they were.
+  if (!result.Loaded) OnViewThread([&] { paintjobIndex_ = paintjob; });
   return result;
 }
 

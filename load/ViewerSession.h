@@ -16,6 +16,8 @@
 #include "load/LoadedSlot.h"
 #include "model/ViewRules.h"
 
+inline constexpr const char* kArchiveStage = "archive";
+
 using ArchiveBytes = std::shared_ptr<const std::vector<uint8_t>>;
 // The bytes of the archive at a path; raises when they cannot be had.
 using ArchiveReader = std::function<ArchiveBytes(const std::string& path)>;
@@ -34,11 +36,20 @@ class ViewerSession {
   // Told true when a load or a paintjob choice starts to change a slot and
   // false when it ends, on every way out. May be empty.
   std::function<void(bool busy)> SetBusy;
+  // Told the stage a load has reached: kArchiveStage, then the load
+  // sequence's. May be empty.
+  std::function<void(const char* stage)> Progress;
+  // Runs what a load changes of the slots and the choices. A load is made
+  // beside the slot it replaces and changes nothing until it has ended, so
+  // that it can run on a thread of its own while the view draws the slots
+  // from another: this then runs the change on the view's thread. Runs it in
+  // place when empty.
+  std::function<void(const std::function<void()>& change)> RunOnViewThread;
 
   // Loads the archive at `path` into the vehicle slot, or the background
   // slot. The result says why nothing was loaded, a file that cannot be
-  // read included; the caller shows it. Every load that begins starts over
-  // with the first paintjob.
+  // read included; the caller shows it. A load that fails leaves the slot
+  // as it was; every load that begins starts over with the first paintjob.
   LoadResult Open(const std::string& path, UserInteraction& ui);
   LoadResult OpenBackground(const std::string& path, UserInteraction& ui);
   // Empties the slot; its archive is let go.
@@ -103,10 +114,13 @@ class ViewerSession {
     TMyZIP Archive() const;
   };
 
-  // The load of `path` into `slot`, with `target`'s bytes and path set when
-  // it loaded.
-  LoadResult LoadInto(Source& target, CLoadedSlot& slot, const std::string& path,
-                      UserInteraction& ui);
+  // Loads `path` beside `target`'s slot; `prepare` finishes the new slot
+  // before it replaces the old one with `commit`, which also runs only when
+  // the load loaded.
+  LoadResult LoadInto(Source& target, const std::string& path, UserInteraction& ui,
+                      const std::function<void(CLoadedSlot& fresh)>& prepare,
+                      const std::function<void(CLoadedSlot& fresh)>& commit);
+  void OnViewThread(const std::function<void()>& change);
   void Busy(bool busy);
   void ApplyTexturesDirectory(CLoadedSlot& slot, UserInteraction& ui);
 

@@ -30,7 +30,6 @@ struct Outcome {
 // What the window looked like while a load ran.
 struct LoadCall {
   int Slot;
-  const C3DModel* Model;
   std::string ArchivePath;
   bool Busy;
   bool PanelShown;
@@ -53,7 +52,7 @@ class ScriptedLoads {
     const Outcome outcome = Outcomes.front();
     Outcomes.pop_front();
     request.SetBusy(true);
-    Calls.push_back({slot, &model, archive.ArchiveName(), Window->IsBusy(),
+    Calls.push_back({slot, archive.ArchiveName(), Window->IsBusy(),
                      !Find<QLabel>(*Window, "pnlInfo")->isHidden()});
     if (!outcome.Error.empty()) throw KarveloError(outcome.Error);
     LoadResult result;
@@ -131,7 +130,6 @@ class MainwindowLoadTest : public QObject {
     QCOMPARE(w.loads.Calls.size(), size_t(1));
     const LoadCall& call = w.loads.Calls[0];
     QCOMPARE(call.Slot, 0);
-    QCOMPARE(call.Model, &w.window.Session().Vehicle().Model);
     QCOMPARE(call.ArchivePath, vehicle_.toStdString());
     QVERIFY(call.Busy && call.PanelShown);
 
@@ -182,7 +180,6 @@ class MainwindowLoadTest : public QObject {
 
     QCOMPARE(w.loads.Calls.size(), size_t(2));
     QCOMPARE(w.loads.Calls[1].Slot, 1);
-    QCOMPARE(w.loads.Calls[1].Model, &w.window.Session().Background().Model);
     QCOMPARE(w.window.Session().Background().Model.Meshes.Count(), 2);
     QCOMPARE(w.Polygons(), "Polygons count: 12");
     QCOMPARE(w.Objects(), "body_h");

@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "AppTests.h"
 #include "ViewTesting.h"
@@ -106,6 +110,45 @@ class MainwindowViewTest : public QObject {
     QVERIFY(busy == before || CountColour(busy, kTexel) == 0);
     const QImage after = ViewFrame(window);
     QVERIFY(after != before && CountColour(after, kTexel) > 0);
+  }
+
+  // A load runs aside: the view goes on drawing the model it has, as the
+  // person moves it, while the busy panel names the stage.
+  void viewDrawsDuringALongLoad() {
+    ScriptedInteraction ui;
+    bool slow = false;
+    std::atomic<bool> loading = false;
+    const auto load = [&](const TMyZIP& archive, C3DModel& model, int slot,
+                          const LoadRequest& request, UserInteraction& asked,
+                          TextureStore& store) {
+      if (slow) {
+        loading = true;
+        request.SetBusy(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        request.SetBusy(false);
+      }
+      LoadResult result = LoadModel(archive, model, slot, request, asked, store);
+      loading = false;
+      return result;
+    };
+    TFrmMain window({}, ui, load);
+    QVERIFY(ShowQuad(window));
+    auto* view = Find<QOpenGLWidget>(window, "pnlOpenGL");
+    const QImage before = SettledOnScreen(*view);
+
+    bool drawnDuringLoad = false;
+    QString panel;
+    QTimer::singleShot(300, &window, [&] {
+      panel = Find<QLabel>(window, "pnlInfo")->text();
+      window.Renderer.CamX += 0.25f;
+      view->update();
+      drawnDuringLoad = ScreenChangesFrom(*view, before) && loading;
+    });
+    slow = true;
+    OpenThroughDialog(window, "btnOpen", quad_);
+    QVERIFY(drawnDuringLoad);
+    QVERIFY2(panel.startsWith("Please wait... "), qPrintable(panel));
+    QVERIFY(Near(CentreColour(window), kTexel) || CountColour(ViewFrame(window), kTexel) > 0);
   }
 
   void firstFrameAndResetShowTheResetCamera() {
