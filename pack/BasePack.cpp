@@ -124,7 +124,7 @@ std::vector<uint8_t> TexType18(const CImage& picture) {
 PackEntry ReplacedPicture(const PackImage& image) {
   const std::string extension = Extension(image.Entry);
   const bool jpeg = image.MimeType == "image/jpeg";
-  if (extension == ".jpg" && jpeg) return {image.Entry, image.Bytes};
+  if (extension == ".jpg" && jpeg) return {image.Entry, {image.Bytes.begin(), image.Bytes.end()}};
   const std::optional<CImage> picture = jpeg ? DecodeJpeg(image.Bytes) : DecodePng(image.Bytes);
   if (!picture) throw PackError("image \"" + image.Name + "\": the picture does not decode");
   if (extension == ".tex") return {image.Entry, TexType18(*picture)};

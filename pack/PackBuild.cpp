@@ -76,7 +76,7 @@ void AddBlock(CPKG& pkg, const std::string& name, std::unique_ptr<CPKGFileData> 
 
 // The picture under the name its material's texture is looked up by.
 PackEntry PictureEntry(const PackImage& image, const std::string& textureName) {
-  if (image.MimeType == "image/jpeg") return {"jpg/" + textureName + ".jpg", image.Bytes};
+  if (image.MimeType == "image/jpeg") return {"jpg/" + textureName + ".jpg", {image.Bytes.begin(), image.Bytes.end()}};
   const std::optional<CImage> picture = DecodePng(image.Bytes);
   if (!picture) throw PackError("image \"" + image.Name + "\": the PNG does not decode");
   return {"texture/" + textureName + ".tga", WriteTga32(*picture)};
@@ -171,9 +171,19 @@ PackedFiles BuildArchiveFiles(const PackScene& scene) {
       if (!entry.empty()) add({entry, MtxFileBytes(BuildObjectMtx(object))});
     }
   }
-  for (const PackMaterial& material : scene.Materials)
-    if (material.Image >= 0 && !taken.count(AsciiLower("texture/" + material.TextureName + ".tga")) &&
-        !taken.count(AsciiLower("jpg/" + material.TextureName + ".jpg")))
-      add(PictureEntry(scene.Images[static_cast<size_t>(material.Image)], material.TextureName));
+  std::map<int, size_t> decoded;  // a PNG to the entry that holds it decoded, so it decodes once
+  for (const PackMaterial& material : scene.Materials) {
+    if (material.Image < 0 || taken.count(AsciiLower("texture/" + material.TextureName + ".tga")) ||
+        taken.count(AsciiLower("jpg/" + material.TextureName + ".jpg")))
+      continue;
+    const PackImage& image = scene.Images[static_cast<size_t>(material.Image)];
+    const auto found = decoded.find(material.Image);
+    if (found != decoded.end()) {
+      add({"texture/" + material.TextureName + ".tga", out.Entries[found->second].Bytes});
+      continue;
+    }
+    add(PictureEntry(image, material.TextureName));
+    if (image.MimeType != "image/jpeg") decoded.emplace(material.Image, out.Entries.size() - 1);
+  }
   return out;
 }
