@@ -8,7 +8,7 @@
 #include <cstring>
 #include <functional>
 
-#include "GltfFixtures.h"
+#include "demo/GltfFixtures.h"
 #include "pack/GltfInput.h"
 #include "pack/PackBuild.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <limits>
 
-#include "GltfFixtures.h"
+#include "demo/GltfFixtures.h"
 #include "TempDir.h"
 #include "pack/GltfInput.h"
 #include "pack/PackBuild.h"

@@ -1,4 +1,4 @@
-#include "GltfFixtures.h"
+#include "demo/GltfFixtures.h"
 
 #include <cstring>
 #include <stdexcept>
