@@ -14,7 +14,8 @@ for file in "$work"/*.gl*; do
   status=0
   /usr/bin/time -o "$work/time" -f '%e s %M KB' \
     "$build/cli/karvelo-cli" pack "$file" -o "$work/out.ar" 2>"$work/err" || status=$?
-  printf '%-55s %-20s exit %s  %s\n' "$(basename "$file") ($(stat -c %s "$file") B)" "$(cat "$work/time")" \
+  # time's last line: before it, it may say that the command failed.
+  printf '%-70s %-20s exit %s  %s\n' "$(basename "$file") ($(stat -c %s "$file") B)" "$(tail -1 "$work/time")" \
     "$status" "$(head -c 150 "$work/err" | head -1)"
   rm -f "$work/out.ar"
 done
