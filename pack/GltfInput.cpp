@@ -493,9 +493,16 @@ class SceneReader {
   PackScene scene_;
 };
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
+// A glTF file and its side files hold at most the geometry a load reads and
+// the pictures it unpacks.
+uint64_t MostGltfBytes(const LoadLimits& limits) { return limits.MaxPkgBytes + limits.MaxBytesUnpackedPerLoad; }
+
+std::vector<uint8_t> FileBytes(const std::string& path, uint64_t most) {
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > most)
+    throw PackError(Quoted(path) + " has " + std::to_string(size) + " bytes, more than a glTF file may hold (" +
+                    std::to_string(most) + ")");
   std::ifstream file(std::filesystem::path(path), std::ios::binary);
   std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
   if (error || !file || !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
@@ -534,8 +541,9 @@ PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder, const Gl
 PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) throw PackError("cannot open " + Quoted(path));
-  const std::vector<uint8_t> bytes = FileBytes(path);
-  ModelFolder folder(path);
+  const uint64_t most = MostGltfBytes(options.Limits);
+  const std::vector<uint8_t> bytes = FileBytes(path, most);
+  ModelFolder folder(path, most - bytes.size());
   return ReadGltf(bytes, folder, options);
 }
 

@@ -61,7 +61,7 @@ bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&
 
 }  // namespace
 
-ModelFolder::ModelFolder(const std::string& gltfPath) {
+ModelFolder::ModelFolder(const std::string& gltfPath, uint64_t maxBytes) : bytesLeft_(maxBytes) {
   const fs::path parent = fs::path(gltfPath).parent_path();
   std::error_code error;
   const fs::path folder = fs::canonical(parent.empty() ? fs::path(".") : parent, error);
@@ -108,7 +108,7 @@ std::optional<fs::path> ModelFolder::Resolved(const std::string& name, std::stri
   return resolved;
 }
 
-std::optional<std::string> ModelFolder::Read(const std::string& name, std::vector<unsigned char>& out) const {
+std::optional<std::string> ModelFolder::Read(const std::string& name, std::vector<unsigned char>& out) {
   std::string refusal;
   const std::optional<fs::path> path = Resolved(name, refusal);
   if (!path) return refusal;
@@ -117,6 +117,9 @@ std::optional<std::string> ModelFolder::Read(const std::string& name, std::vecto
   const uintmax_t size = fs::file_size(*path, error);
   std::ifstream file(*path, std::ios::binary);
   if (error || !file) return std::string("cannot be opened");
+  if (size > bytesLeft_)
+    return "has " + std::to_string(size) + " bytes, more than are left of what a glTF file may read in all";
+  bytesLeft_ -= size;
   out.resize(static_cast<size_t>(size));
   if (!file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)))
     return std::string("cannot be read");

@@ -6,6 +6,7 @@
 
 #include <tiny_gltf.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +15,9 @@ class ModelFolder {
  public:
   // No folder: a file held in memory, whose side files are never read.
   ModelFolder() = default;
-  // The folder of the glTF file at `gltfPath`.
-  explicit ModelFolder(const std::string& gltfPath);
+  // The folder of the glTF file at `gltfPath`, from which at most `maxBytes`
+  // are read in all, however often the file names the same side file.
+  ModelFolder(const std::string& gltfPath, uint64_t maxBytes);
 
   // Callbacks through which the glTF library reads side files from this
   // folder; the folder must outlive the load they are given to.
@@ -37,9 +39,10 @@ class ModelFolder {
  private:
   static bool ReadSideFile(std::vector<unsigned char>* out, std::string* err, const std::string& name,
                            void* self);
-  std::optional<std::string> Read(const std::string& name, std::vector<unsigned char>& out) const;
+  std::optional<std::string> Read(const std::string& name, std::vector<unsigned char>& out);
   std::optional<std::filesystem::path> Resolved(const std::string& name, std::string& refusal) const;
 
   std::optional<std::filesystem::path> folder_;  // with every link resolved
+  uint64_t bytesLeft_ = 0;
   std::string lastFailure_;
 };

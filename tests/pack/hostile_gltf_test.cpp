@@ -53,6 +53,7 @@ struct Hostile {
   std::string Name;
   std::function<std::vector<uint8_t>()> Make;
   std::string Reason;  // empty: the file packs
+  friend void PrintTo(const Hostile& hostile, std::ostream* out) { *out << hostile.Name; }
 };
 
 const Hostile kHostile[] = {
@@ -204,6 +205,27 @@ TEST_F(SideFileTest, ABufferInsideTheFolderIsRead) {
   WriteBytes(dir.Path() / "model" / "car.bin", TriangleBuffer());
   EXPECT_EQ(ReadWithBuffer("car.bin"), "packed");
   EXPECT_EQ(ReadWithBuffer("sub/../car.bin"), "packed");
+}
+
+TEST_F(SideFileTest, OneSideFileNamedOverAndOverIsReadWithinOneBudget) {
+  WriteBytes(dir.Path() / "model" / "car.bin", TriangleBuffer());
+  Json file = TriangleGltf();
+  file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
+  file["buffers"][0]["uri"] = "car.bin";
+  for (int i = 0; i < 100; ++i) file["buffers"].push_back(file["buffers"][0]);
+  const std::vector<uint8_t> text = TextBytes(file);
+  const fs::path path = dir.Path() / "model" / "car.gltf";
+  WriteBytes(path, text);
+  // Room for the file and ten reads of its buffer.
+  const LoadLimits limits{.MaxBytesUnpackedPerLoad = 0, .MaxPkgBytes = text.size() + 10 * TriangleBuffer().size()};
+  try {
+    ReadGltfFile(path.string(), {"", limits});
+    ADD_FAILURE() << "read";
+  } catch (const PackError& error) {
+    EXPECT_NE(std::string(error.what()).find("buffer 10: its file \"car.bin\" has 80 bytes, more than are left"),
+              std::string::npos)
+        << error.what();
+  }
 }
 
 TEST_F(SideFileTest, NoSideFileIsReadFromOutsideTheFolder) {
