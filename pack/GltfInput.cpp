@@ -333,17 +333,18 @@ class SceneReader {
     if (objects > static_cast<uint64_t>(limits.MaxImportedMeshes))
       throw PackError("the scene has " + std::to_string(objects) + " objects, a load takes at most " +
                       std::to_string(limits.MaxImportedMeshes));
-    const auto check = [](const std::string& what, const char* counted, uint64_t count, uint64_t most) {
+    const auto check = [](const std::string& what, const char* counted, uint64_t count, uint64_t most,
+                          const char* taker = "a load") {
       if (count > most)
-        throw PackError(what + ": with it the scene has " + std::to_string(count) + " " + counted +
-                        ", a load takes at most " + std::to_string(most));
+        throw PackError(what + ": with it the scene has " + std::to_string(count) + " " + counted + ", " + taker +
+                        " takes at most " + std::to_string(most));
     };
     for (const PlannedModel& model : models)
       for (const PlannedObject& object : model.Objects) {
         const tinygltf::Node& node = Node(object.Node);
         const tinygltf::Mesh& mesh = MeshOf(node);
         AddTo(primitives, mesh.primitives.size());
-        check(ObjectText(node), "primitives", primitives, kMostPrimitives);
+        check(ObjectText(node), "primitives", primitives, kMostPrimitives, "the pack");
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
           const tinygltf::Primitive& primitive = mesh.primitives[p];
           const auto position = primitive.attributes.find("POSITION");

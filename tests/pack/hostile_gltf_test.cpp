@@ -82,6 +82,15 @@ const Hostile kHostile[] = {
     {"extras_64_deep", [] { return GlbBytes(DeepExtrasGltf(62), {}); }, "the scene has no object with a mesh"},
     {"1000_roots_on_one_100000_vertex_accessor", [] { return SharedMeshRootsGlb(1000, 100000); },
      "object \"R83_H\": with it the scene has 8399916 vertices, a load takes at most 8388608"},
+    {"700_roots_on_one_mesh_of_100_primitives",
+     [] {
+       Json file = TriangleGltf();
+       for (int i = 1; i < 100; ++i) file["meshes"][0]["primitives"].push_back(file["meshes"][0]["primitives"][0]);
+       for (int i = 0; i < 700; ++i) file["nodes"].push_back({{"name", "R" + std::to_string(i) + "_H"}, {"mesh", 0}});
+       file.erase("scenes");  // every node a root
+       return TextBytes(file);
+     },
+     "object \"R655_H\": with it the scene has 65600 primitives, the pack takes at most 65536"},
     {"400_images_on_one_view", [] { return ImagesOnOneViewGlb(400, 1 << 20, false); }, ""},
     {"400_textures_on_one_view", [] { return ImagesOnOneViewGlb(400, 1 << 20, true); },
      "image 384 \"i384\": with it the pictures take 403701760 bytes, more than a load unpacks (402653184)"},
