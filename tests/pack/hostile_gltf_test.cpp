@@ -192,19 +192,28 @@ class SideFileTest : public ::testing::Test {
                                                 static_cast<std::streamsize>(bytes.size()));
   }
 
-  // The model with its buffer's URI, read from its folder.
-  std::string ReadWithBuffer(const std::string& uri) {
-    Json file = TriangleGltf();
-    file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
-    file["buffers"][0]["uri"] = uri;
+  // The model written into its folder and read from there: "packed", or why not.
+  std::string ReadModel(const Json& file, const LoadLimits& limits = {}) {
     const fs::path path = dir.Path() / "model" / "car.gltf";
     WriteBytes(path, TextBytes(file));
     try {
-      ReadGltfFile(path.string(), {});
+      ReadGltfFile(path.string(), {"", limits});
     } catch (const PackError& error) {
       return error.what();
     }
     return "packed";
+  }
+
+  static Json Triangle() {
+    Json file = TriangleGltf();
+    file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
+    return file;
+  }
+
+  std::string ReadWithBuffer(const std::string& uri) {
+    Json file = Triangle();
+    file["buffers"][0]["uri"] = uri;
+    return ReadModel(file);
   }
 
   TempDir dir;
@@ -218,23 +227,15 @@ TEST_F(SideFileTest, ABufferInsideTheFolderIsRead) {
 
 TEST_F(SideFileTest, OneSideFileNamedOverAndOverIsReadWithinOneBudget) {
   WriteBytes(dir.Path() / "model" / "car.bin", TriangleBuffer());
-  Json file = TriangleGltf();
-  file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
+  Json file = Triangle();
   file["buffers"][0]["uri"] = "car.bin";
   for (int i = 0; i < 100; ++i) file["buffers"].push_back(file["buffers"][0]);
-  const std::vector<uint8_t> text = TextBytes(file);
-  const fs::path path = dir.Path() / "model" / "car.gltf";
-  WriteBytes(path, text);
   // Room for the file and ten reads of its buffer.
-  const LoadLimits limits{.MaxBytesUnpackedPerLoad = 0, .MaxPkgBytes = text.size() + 10 * TriangleBuffer().size()};
-  try {
-    ReadGltfFile(path.string(), {"", limits});
-    ADD_FAILURE() << "read";
-  } catch (const PackError& error) {
-    EXPECT_NE(std::string(error.what()).find("buffer 10: its file \"car.bin\" has 80 bytes, more than are left"),
-              std::string::npos)
-        << error.what();
-  }
+  const LoadLimits limits{.MaxBytesUnpackedPerLoad = 0,
+                          .MaxPkgBytes = TextBytes(file).size() + 10 * TriangleBuffer().size()};
+  const std::string result = ReadModel(file, limits);
+  EXPECT_NE(result.find("buffer 10: its file \"car.bin\" has 80 bytes, more than are left"), std::string::npos)
+      << result;
 }
 
 TEST_F(SideFileTest, NoSideFileIsReadFromOutsideTheFolder) {
@@ -256,19 +257,12 @@ TEST_F(SideFileTest, NoSideFileIsReadFromOutsideTheFolder) {
 
 TEST_F(SideFileTest, APictureOutsideTheFolderIsRefusedByName) {
   WriteBytes(dir.Path() / "secret.png", FlatPng(4, 4));
-  Json file = TriangleGltf();
-  file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
+  Json file = Triangle();
   file["images"] = {{{"name", "paint"}, {"uri", "..%2Fsecret.png"}}};
-  const fs::path path = dir.Path() / "model" / "car.gltf";
-  WriteBytes(path, TextBytes(file));
-  try {
-    ReadGltfFile(path.string(), {});
-    ADD_FAILURE() << "read";
-  } catch (const PackError& error) {
-    EXPECT_NE(std::string(error.what()).find("image 0 \"paint\": its file \"..%2Fsecret.png\" is outside the model's folder"),
-              std::string::npos)
-        << error.what();
-  }
+  const std::string result = ReadModel(file);
+  EXPECT_NE(result.find("image 0 \"paint\": its file \"..%2Fsecret.png\" is outside the model's folder"),
+            std::string::npos)
+      << result;
 }
 
 TEST_F(SideFileTest, TheWorkingFolderIsNeverTried) {
