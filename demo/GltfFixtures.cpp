@@ -22,7 +22,8 @@ void PutU32BigEndian(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 Json MaterialShowing(const std::string& name, size_t texture, const std::string& textureName) {
-  Json material = {{"name", name}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", texture}}}}}};
+  Json material = {{"name", name},
+                   {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", texture}}}}}};
   if (!textureName.empty()) material["extras"]["textureName"] = textureName;
   return material;
 }
@@ -48,7 +49,8 @@ std::vector<uint8_t> TriangleBuffer(float x) {
     for (int axis = 0; axis < 3; ++axis) PutFloat(buffer, v == axis ? (v == 0 ? x : 1.0f) : 0.0f);
   for (int v = 0; v < 3; ++v)
     for (int axis = 0; axis < 3; ++axis) PutFloat(buffer, axis == 0 ? 1.0f : 0.0f);
-  for (const uint16_t index : {0, 1, 2, 0}) buffer.insert(buffer.end(), {static_cast<uint8_t>(index), 0});
+  for (const uint16_t index : {0, 1, 2, 0})
+    buffer.insert(buffer.end(), {static_cast<uint8_t>(index), 0});
   return buffer;
 }
 
@@ -61,7 +63,8 @@ Json TriangleGltf(float x) {
     "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 1]},
                   {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"},
                   {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}]})");
-  file["buffers"] = {{{"uri", "data:application/octet-stream;base64," + Base64(buffer)}, {"byteLength", buffer.size()}}};
+  file["buffers"] = {{{"uri", "data:application/octet-stream;base64," + Base64(buffer)},
+                      {"byteLength", buffer.size()}}};
   return file;
 }
 
@@ -99,7 +102,8 @@ std::vector<uint8_t> NodeChainGlb(size_t nodes) {
   Json file = TriangleGltf();
   Json& list = file["nodes"];
   for (size_t i = 0; i + 1 < nodes; ++i)
-    list.push_back({{"name", "n" + std::to_string(i)}, {"children", {i + 1}}, {"translation", {0, 0, 1}}});
+    list.push_back(
+        {{"name", "n" + std::to_string(i)}, {"children", {i + 1}}, {"translation", {0, 0, 1}}});
   list.push_back({{"name", "BODY_H"}, {"mesh", 0}});
   return GlbWithBin(file, {});
 }
@@ -115,11 +119,14 @@ std::vector<uint8_t> SharedMeshRootsGlb(size_t roots, size_t vertices) {
   std::vector<uint8_t> bin;
   vertices -= vertices % 3;
   for (size_t v = 0; v < vertices; ++v)
-    for (int axis = 0; axis < 3; ++axis) PutFloat(bin, static_cast<float>(v % 3 == static_cast<size_t>(axis)));
+    for (int axis = 0; axis < 3; ++axis)
+      PutFloat(bin, static_cast<float>(v % 3 == static_cast<size_t>(axis)));
   Json file = TriangleGltf();
   file["bufferViews"].push_back({{"buffer", -1}, {"byteLength", bin.size()}});  // moves to buffer 0
-  file["accessors"].push_back({{"bufferView", 3}, {"componentType", 5126}, {"count", vertices}, {"type", "VEC3"}});
-  file["meshes"].push_back({{"name", "big"}, {"primitives", {{{"attributes", {{"POSITION", 3}}}}}}});
+  file["accessors"].push_back(
+      {{"bufferView", 3}, {"componentType", 5126}, {"count", vertices}, {"type", "VEC3"}});
+  file["meshes"].push_back(
+      {{"name", "big"}, {"primitives", {{{"attributes", {{"POSITION", 3}}}}}}});
   file["scenes"][0]["nodes"] = Json::array();
   for (size_t i = 0; i < roots; ++i) {
     file["nodes"].push_back({{"name", "R" + std::to_string(i) + "_H"}, {"mesh", 1}});
@@ -136,7 +143,8 @@ std::vector<uint8_t> ImagesOnOneViewGlb(size_t images, size_t viewBytes, bool ma
   file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
   file["bufferViews"].push_back({{"buffer", -1}, {"byteLength", bin.size()}});
   for (size_t i = 0; i < images; ++i) {
-    file["images"].push_back({{"name", "i" + std::to_string(i)}, {"bufferView", 3}, {"mimeType", "image/jpeg"}});
+    file["images"].push_back(
+        {{"name", "i" + std::to_string(i)}, {"bufferView", 3}, {"mimeType", "image/jpeg"}});
     if (!materials) continue;
     file["textures"].push_back({{"source", i}});
     file["materials"].push_back(MaterialShowing("m" + std::to_string(i), i, ""));
@@ -145,15 +153,18 @@ std::vector<uint8_t> ImagesOnOneViewGlb(size_t images, size_t viewBytes, bool ma
   return GlbWithBin(file, bin);
 }
 
-std::vector<uint8_t> PictureMaterialsGlb(const std::vector<uint8_t>& picture, size_t materials, bool sameTexture) {
+std::vector<uint8_t> PictureMaterialsGlb(const std::vector<uint8_t>& picture, size_t materials,
+                                         bool sameTexture) {
   Json file = TriangleGltf();
   file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
   file["bufferViews"].push_back({{"buffer", -1}, {"byteLength", picture.size()}});
   const bool png = !picture.empty() && picture[0] == 0x89;
-  file["images"] = {{{"name", "big"}, {"bufferView", 3}, {"mimeType", png ? "image/png" : "image/jpeg"}}};
+  file["images"] = {
+      {{"name", "big"}, {"bufferView", 3}, {"mimeType", png ? "image/png" : "image/jpeg"}}};
   file["textures"] = {{{"source", 0}}};
   for (size_t i = 0; i < materials; ++i)
-    file["materials"].push_back(MaterialShowing("m" + std::to_string(i), 0, sameTexture ? "paint" : ""));
+    file["materials"].push_back(
+        MaterialShowing("m" + std::to_string(i), 0, sameTexture ? "paint" : ""));
   file["meshes"][0]["primitives"][0]["material"] = 0;
   return GlbWithBin(file, picture);
 }
@@ -171,6 +182,7 @@ std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height) {
 std::vector<uint8_t> FlatPng(uint32_t width, uint32_t height) {
   const std::vector<uint8_t> pixels(size_t{width} * height * 3, 200);
   std::vector<uint8_t> png;
-  if (const auto failure = EncodePng({pixels, width, height, 3}, false, png)) throw std::runtime_error(*failure);
+  if (const auto failure = EncodePng({pixels, width, height, 3}, false, png))
+    throw std::runtime_error(*failure);
   return png;
 }

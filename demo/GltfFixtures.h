@@ -3,9 +3,8 @@
 // at any size: the tests make them small, bench/hostile_gltf_bench.sh large.
 // Each file is returned as its bytes, a .glb unless the name says .gltf.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,8 @@ std::vector<uint8_t> ImagesOnOneViewGlb(size_t images, size_t viewBytes, bool ma
 // A triangle whose `materials` materials all show the picture `picture` (PNG
 // or JPEG bytes), under texture names of their own or, with `sameTexture`,
 // all under "paint".
-std::vector<uint8_t> PictureMaterialsGlb(const std::vector<uint8_t>& picture, size_t materials, bool sameTexture);
+std::vector<uint8_t> PictureMaterialsGlb(const std::vector<uint8_t>& picture, size_t materials,
+                                         bool sameTexture);
 // The signature and header of a PNG of that size, and no pixels.
 std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height);
 // A PNG of one colour.

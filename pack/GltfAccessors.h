@@ -24,10 +24,13 @@ struct AccessorElements {
 
 // Accessor `index` of `type` (TINYGLTF_TYPE_*): it exists, is not sparse, and
 // every element lies inside its buffer view and that inside its buffer.
-AccessorElements LocateAccessor(const tinygltf::Model& gltf, int index, int type, const std::string& what);
+AccessorElements LocateAccessor(const tinygltf::Model& gltf, int index, int type,
+                                const std::string& what);
 
 // Floats, or unsigned bytes and shorts that are normalized.
-std::vector<std::array<float, 3>> ReadVec3(const tinygltf::Model& gltf, int index, const std::string& what);
-std::vector<std::array<float, 2>> ReadVec2(const tinygltf::Model& gltf, int index, const std::string& what);
+std::vector<std::array<float, 3>> ReadVec3(const tinygltf::Model& gltf, int index,
+                                           const std::string& what);
+std::vector<std::array<float, 2>> ReadVec2(const tinygltf::Model& gltf, int index,
+                                           const std::string& what);
 // Unsigned integers of any width.
 std::vector<uint32_t> ReadIndices(const tinygltf::Model& gltf, int index, const std::string& what);

@@ -46,7 +46,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // A total that stays at the largest value instead of wrapping.
 void AddTo(uint64_t& total, uint64_t more) {
-  total = more > std::numeric_limits<uint64_t>::max() - total ? std::numeric_limits<uint64_t>::max() : total + more;
+  total = more > std::numeric_limits<uint64_t>::max() - total ? std::numeric_limits<uint64_t>::max()
+                                                              : total + more;
 }
 
 std::optional<std::string> ExtraText(const Value& extras, const char* key) {
@@ -72,20 +73,24 @@ std::optional<std::array<float, N>> ExtraNumbers(const Value& extras, const char
 std::string MimeTypeOf(const SharedBytes& bytes) {
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) return "image/png";
-  if (bytes.size() >= 3 && bytes.data()[0] == 0xFF && bytes.data()[1] == 0xD8 && bytes.data()[2] == 0xFF)
+  if (bytes.size() >= 3 && bytes.data()[0] == 0xFF && bytes.data()[1] == 0xD8 &&
+      bytes.data()[2] == 0xFF)
     return "image/jpeg";
   return {};
 }
 
 bool SameFactor(const Colour4& colour, const std::vector<double>& factor) {
   for (size_t i = 0; i < 4; ++i) {
-    const double expected = i < 3 ? LinearFromShown(colour[i]) : std::clamp(double{colour[i]}, 0.0, 1.0);
+    const double expected =
+        i < 3 ? LinearFromShown(colour[i]) : std::clamp(double{colour[i]}, 0.0, 1.0);
     if (std::abs(expected - factor[i]) > 1e-5) return false;
   }
   return true;
 }
 
-bool Finite(const Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool Finite(const Vec3& v) {
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
 // A node with a mesh, where the walk over the node tree found it.
 struct PlannedObject {
@@ -100,7 +105,8 @@ struct PlannedModel {
 
 class SceneReader {
  public:
-  SceneReader(std::shared_ptr<tinygltf::Model> gltf, const ModelFolder& folder, const GltfInputOptions& options)
+  SceneReader(std::shared_ptr<tinygltf::Model> gltf, const ModelFolder& folder,
+              const GltfInputOptions& options)
       : owner_(std::move(gltf)), gltf_(*owner_), folder_(folder), options_(options) {}
 
   PackScene Read() {
@@ -113,7 +119,8 @@ class SceneReader {
     for (const PlannedModel& planned : models) {
       PackModel& model = scene_.Models.emplace_back();
       model.Name = planned.Name;
-      for (const PlannedObject& object : planned.Objects) model.Objects.push_back(ReadObject(object));
+      for (const PlannedObject& object : planned.Objects)
+        model.Objects.push_back(ReadObject(object));
     }
     NameModels();
     return std::move(scene_);
@@ -148,7 +155,8 @@ class SceneReader {
       else
         image.Bytes = SharedBytes(std::move(source.image));
       if (image.Bytes.empty() && !source.uri.empty())
-        throw PackError(what + ": its file " + Quoted(source.uri) + " " + folder_.WhyNotRead(source.uri));
+        throw PackError(what + ": its file " + Quoted(source.uri) + " " +
+                        folder_.WhyNotRead(source.uri));
       image.MimeType = MimeTypeOf(image.Bytes);
       if (image.MimeType.empty()) throw PackError(what + ": neither PNG nor JPEG");
       image.Name = source.name;
@@ -158,8 +166,8 @@ class SceneReader {
         // decoded and written again for nothing.
         const auto [other, added] = entries.emplace(AsciiLower(image.Entry), i);
         if (!added)
-          throw PackError(what + ": its entry " + Quoted(*entry) + " is " + ImageText(other->second, "") +
-                          "'s too");
+          throw PackError(what + ": its entry " + Quoted(*entry) + " is " +
+                          ImageText(other->second, "") + "'s too");
       }
     }
   }
@@ -185,12 +193,15 @@ class SceneReader {
       PackMaterial& material = scene_.Materials.emplace_back();
       const Value& extras = source.extras;
       material.Name = PkgName(ExtraText(extras, "name").value_or(source.name), what);
-      material.TextureName = EntryNamePart(
-          ExtraText(extras, "textureName").value_or(ExtraText(extras, "name").value_or(source.name)), what);
+      material.TextureName =
+          EntryNamePart(ExtraText(extras, "textureName")
+                            .value_or(ExtraText(extras, "name").value_or(source.name)),
+                        what);
       CMaterial& values = material.Values;
       const std::vector<double>& factor = source.pbrMetallicRoughness.baseColorFactor;
       if (factor.size() == 4)
-        values.Colour1 = {ShownFromLinear(factor[0]), ShownFromLinear(factor[1]), ShownFromLinear(factor[2]),
+        values.Colour1 = {ShownFromLinear(factor[0]), ShownFromLinear(factor[1]),
+                          ShownFromLinear(factor[2]),
                           static_cast<float>(std::clamp(factor[3], 0.0, 1.0))};
       // The exact colour the file kept, unless the factor was edited since.
       const std::optional<Colour4> kept = ExtraNumbers<4>(extras, "colour1");
@@ -202,7 +213,8 @@ class SceneReader {
           std::isfinite(static_cast<float>(extras.Get("value").GetNumberAsDouble())))
         values.ShaderValue = static_cast<float>(extras.Get("value").GetNumberAsDouble());
       values.ByteShader = extras.IsObject() && extras.Has("byteColours") &&
-                          extras.Get("byteColours").IsBool() && extras.Get("byteColours").Get<bool>();
+                          extras.Get("byteColours").IsBool() &&
+                          extras.Get("byteColours").Get<bool>();
       const int texture = source.pbrMetallicRoughness.baseColorTexture.index;
       if (texture >= 0 && static_cast<size_t>(texture) < gltf_.textures.size()) {
         const int image = gltf_.textures[static_cast<size_t>(texture)].source;
@@ -227,17 +239,21 @@ class SceneReader {
       if (!size) throw PackError(what + ": its header does not give its size");
       const uint64_t most = limits.MaxImageBytes / 4;
       if (size->Width != 0 && size->Height > most / size->Width)
-        throw PackError(what + ": " + std::to_string(size->Width) + " x " + std::to_string(size->Height) +
+        throw PackError(what + ": " + std::to_string(size->Width) + " x " +
+                        std::to_string(size->Height) +
                         " pixels, more than a load decodes in one picture");
       // A PNG is written decoded; a JPEG as it is, and decoded by the load.
       const uint64_t pixels = uint64_t{size->Width} * size->Height * 4;
-      AddTo(total, image.MimeType == "image/png" ? pixels : std::max<uint64_t>(pixels, image.Bytes.size()));
+      AddTo(total, image.MimeType == "image/png" ? pixels
+                                                 : std::max<uint64_t>(pixels, image.Bytes.size()));
       if (total > limits.MaxBytesUnpackedPerLoad)
         throw PackError(what + ": with it the pictures take " + std::to_string(total) +
-                        " bytes, more than a load unpacks (" + std::to_string(limits.MaxBytesUnpackedPerLoad) + ")");
+                        " bytes, more than a load unpacks (" +
+                        std::to_string(limits.MaxBytesUnpackedPerLoad) + ")");
     };
     for (const PackMaterial& material : scene_.Materials)
-      if (material.Image >= 0) count(static_cast<size_t>(material.Image), "texture " + material.TextureName);
+      if (material.Image >= 0)
+        count(static_cast<size_t>(material.Image), "texture " + material.TextureName);
     for (size_t i = 0; i < scene_.Images.size(); ++i)
       if (!scene_.Images[i].Entry.empty()) count(i, "entry " + scene_.Images[i].Entry);
   }
@@ -274,7 +290,8 @@ class SceneReader {
         loose.Name = "model";
         models.push_back(std::move(loose));
       } else {
-        models[0].Objects.insert(models[0].Objects.end(), loose.Objects.begin(), loose.Objects.end());
+        models[0].Objects.insert(models[0].Objects.end(), loose.Objects.begin(),
+                                 loose.Objects.end());
       }
     }
     if (models.empty()) throw PackError("the scene has no object with a mesh");
@@ -283,9 +300,10 @@ class SceneReader {
 
   std::vector<int> SceneRoots() const {
     if (!gltf_.scenes.empty()) {
-      const size_t scene = gltf_.defaultScene >= 0 && static_cast<size_t>(gltf_.defaultScene) < gltf_.scenes.size()
-                               ? static_cast<size_t>(gltf_.defaultScene)
-                               : 0;
+      const size_t scene =
+          gltf_.defaultScene >= 0 && static_cast<size_t>(gltf_.defaultScene) < gltf_.scenes.size()
+              ? static_cast<size_t>(gltf_.defaultScene)
+              : 0;
       return gltf_.scenes[scene].nodes;
     }
     // Without a scene, every node that is no one's child.
@@ -311,15 +329,19 @@ class SceneReader {
     return gltf_.nodes[static_cast<size_t>(index)];
   }
 
-  static std::string ObjectText(const tinygltf::Node& node) { return "object " + Quoted(node.name); }
+  static std::string ObjectText(const tinygltf::Node& node) {
+    return "object " + Quoted(node.name);
+  }
 
   const tinygltf::Mesh& MeshOf(const tinygltf::Node& node) const {
     if (static_cast<size_t>(node.mesh) >= gltf_.meshes.size())
-      throw PackError(ObjectText(node) + ": its mesh " + std::to_string(node.mesh) + " does not exist");
+      throw PackError(ObjectText(node) + ": its mesh " + std::to_string(node.mesh) +
+                      " does not exist");
     return gltf_.meshes[static_cast<size_t>(node.mesh)];
   }
 
-  static std::string PrimitiveText(const tinygltf::Node& node, const tinygltf::Mesh& mesh, size_t p) {
+  static std::string PrimitiveText(const tinygltf::Node& node, const tinygltf::Mesh& mesh,
+                                   size_t p) {
     return ObjectText(node) + ", mesh " + Quoted(mesh.name) + " primitive " + std::to_string(p);
   }
 
@@ -331,13 +353,13 @@ class SceneReader {
     uint64_t objects = 0, primitives = 0, faces = 0, vertices = 0;
     for (const PlannedModel& model : models) objects += model.Objects.size();
     if (objects > static_cast<uint64_t>(limits.MaxImportedMeshes))
-      throw PackError("the scene has " + std::to_string(objects) + " objects, a load takes at most " +
-                      std::to_string(limits.MaxImportedMeshes));
-    const auto check = [](const std::string& what, const char* counted, uint64_t count, uint64_t most,
-                          const char* taker = "a load") {
+      throw PackError("the scene has " + std::to_string(objects) +
+                      " objects, a load takes at most " + std::to_string(limits.MaxImportedMeshes));
+    const auto check = [](const std::string& what, const char* counted, uint64_t count,
+                          uint64_t most, const char* taker = "a load") {
       if (count > most)
-        throw PackError(what + ": with it the scene has " + std::to_string(count) + " " + counted + ", " + taker +
-                        " takes at most " + std::to_string(most));
+        throw PackError(what + ": with it the scene has " + std::to_string(count) + " " + counted +
+                        ", " + taker + " takes at most " + std::to_string(most));
     };
     for (const PlannedModel& model : models)
       for (const PlannedObject& object : model.Objects) {
@@ -350,14 +372,18 @@ class SceneReader {
           const auto position = primitive.attributes.find("POSITION");
           if (position == primitive.attributes.end()) continue;  // refused when it is read
           const std::string what = PrimitiveText(node, mesh, p);
-          const size_t count = LocateAccessor(gltf_, position->second, TINYGLTF_TYPE_VEC3, what + " POSITION").Count;
+          const size_t count =
+              LocateAccessor(gltf_, position->second, TINYGLTF_TYPE_VEC3, what + " POSITION").Count;
           const size_t corners = primitive.indices >= 0
-                                     ? LocateAccessor(gltf_, primitive.indices, TINYGLTF_TYPE_SCALAR, what + " indices").Count
+                                     ? LocateAccessor(gltf_, primitive.indices,
+                                                      TINYGLTF_TYPE_SCALAR, what + " indices")
+                                           .Count
                                      : count;
           AddTo(vertices, count);
           AddTo(faces, corners / 3);
         }
-        check(ObjectText(node), "vertices", vertices, static_cast<uint64_t>(limits.MaxImportedVertices));
+        check(ObjectText(node), "vertices", vertices,
+              static_cast<uint64_t>(limits.MaxImportedVertices));
         check(ObjectText(node), "faces", faces, static_cast<uint64_t>(limits.MaxImportedFaces));
       }
   }
@@ -372,9 +398,11 @@ class SceneReader {
     const std::optional<std::string> kept = ExtraText(node.extras, "name");
     const bool renamed = !kept || !(node.name == *kept || node.name.rfind(*kept + " ", 0) == 0);
     object.Name = EntryNamePart(renamed ? node.name : *kept, what);
-    object.Offset = {static_cast<float>(placement.Translation[0]), static_cast<float>(placement.Translation[1]),
+    object.Offset = {static_cast<float>(placement.Translation[0]),
+                     static_cast<float>(placement.Translation[1]),
                      static_cast<float>(placement.Translation[2])};
-    if (!Finite(object.Offset)) throw PackError(what + ": its translation is not a finite number of floats");
+    if (!Finite(object.Offset))
+      throw PackError(what + ": its translation is not a finite number of floats");
     object.Baked = !IsPlainTranslation(placement);
     if (node.extras.IsObject() && node.extras.Has("transform")) {
       const Value& transform = node.extras.Get("transform");
@@ -388,12 +416,14 @@ class SceneReader {
     const tinygltf::Mesh& mesh = MeshOf(node);
     for (size_t p = 0; p < mesh.primitives.size(); ++p) {
       const std::string primitiveWhat = PrimitiveText(node, mesh, p);
-      PackPrimitive& primitive = object.Primitives.emplace_back(ReadPrimitive(mesh.primitives[p], primitiveWhat));
+      PackPrimitive& primitive =
+          object.Primitives.emplace_back(ReadPrimitive(mesh.primitives[p], primitiveWhat));
       if (!object.Baked) continue;
       Bake(primitive, placement);
       for (const CVertex& vertex : primitive.Vertices)
         if (!Finite(vertex.Position))
-          throw PackError(primitiveWhat + ": its node's rotation or scale takes a position past the floats");
+          throw PackError(primitiveWhat +
+                          ": its node's rotation or scale takes a position past the floats");
     }
     return object;
   }
@@ -406,7 +436,8 @@ class SceneReader {
     const auto normal = source.attributes.find("NORMAL");
     const auto uv = source.attributes.find("TEXCOORD_0");
     // Counts compared before anything is copied.
-    const size_t count = LocateAccessor(gltf_, position->second, TINYGLTF_TYPE_VEC3, what + " POSITION").Count;
+    const size_t count =
+        LocateAccessor(gltf_, position->second, TINYGLTF_TYPE_VEC3, what + " POSITION").Count;
     if (normal != source.attributes.end() &&
         LocateAccessor(gltf_, normal->second, TINYGLTF_TYPE_VEC3, what + " NORMAL").Count != count)
       throw PackError(what + ": NORMAL and POSITION differ in count");
@@ -414,13 +445,14 @@ class SceneReader {
         LocateAccessor(gltf_, uv->second, TINYGLTF_TYPE_VEC2, what + " TEXCOORD_0").Count != count)
       throw PackError(what + ": TEXCOORD_0 and POSITION differ in count");
     PackPrimitive out;
-    const std::vector<std::array<float, 3>> positions = ReadVec3(gltf_, position->second, what + " POSITION");
+    const std::vector<std::array<float, 3>> positions =
+        ReadVec3(gltf_, position->second, what + " POSITION");
     out.Vertices.resize(positions.size());
     for (size_t i = 0; i < positions.size(); ++i) {
       out.Vertices[i].Position = positions[i];
       if (!Finite(positions[i]))
-        throw PackError(what + " POSITION: accessor " + std::to_string(position->second) + " holds vertex " +
-                        std::to_string(i) + ", which is not a finite number");
+        throw PackError(what + " POSITION: accessor " + std::to_string(position->second) +
+                        " holds vertex " + std::to_string(i) + ", which is not a finite number");
     }
     if (normal != source.attributes.end()) {
       const auto normals = ReadVec3(gltf_, normal->second, what + " NORMAL");
@@ -439,7 +471,8 @@ class SceneReader {
       for (size_t i = 0; i < positions.size(); ++i) out.Corners[i] = static_cast<uint32_t>(i);
     }
     if (out.Corners.size() % 3 != 0)
-      throw PackError(what + ": " + std::to_string(out.Corners.size()) + " corners are no whole triangles");
+      throw PackError(what + ": " + std::to_string(out.Corners.size()) +
+                      " corners are no whole triangles");
     for (const uint32_t corner : out.Corners)
       if (corner >= positions.size())
         throw PackError(what + ": index " + std::to_string(corner) + " is past its " +
@@ -449,17 +482,21 @@ class SceneReader {
   }
 
   // A variant without a mapping shows the primitive's own material.
-  std::vector<int> PaintjobMaterials(const tinygltf::Primitive& source, const std::string& what) const {
-    const int own = source.material >= 0 && static_cast<size_t>(source.material) < scene_.Materials.size()
-                        ? source.material
-                        : -1;
+  std::vector<int> PaintjobMaterials(const tinygltf::Primitive& source,
+                                     const std::string& what) const {
+    const int own =
+        source.material >= 0 && static_cast<size_t>(source.material) < scene_.Materials.size()
+            ? source.material
+            : -1;
     std::vector<int> materials(static_cast<size_t>(scene_.Paintjobs), own);
     const auto found = source.extensions.find(kVariants);
     if (found == source.extensions.end() || !found->second.Has("mappings")) return materials;
     const Value& mappings = found->second.Get("mappings");
     for (size_t m = 0; mappings.IsArray() && m < mappings.ArrayLen(); ++m) {
       const Value& mapping = mappings.Get(static_cast<int>(m));
-      if (!mapping.Has("material") || !mapping.Get("material").IsNumber() || !mapping.Has("variants")) continue;
+      if (!mapping.Has("material") || !mapping.Get("material").IsNumber() ||
+          !mapping.Has("variants"))
+        continue;
       const int material = static_cast<int>(mapping.Get("material").GetNumberAsDouble());
       if (material < 0 || static_cast<size_t>(material) >= scene_.Materials.size())
         throw PackError(what + ": a variant mapping names material " + std::to_string(material) +
@@ -467,7 +504,8 @@ class SceneReader {
       const Value& variants = mapping.Get("variants");
       for (size_t v = 0; variants.IsArray() && v < variants.ArrayLen(); ++v) {
         const double variant = variants.Get(static_cast<int>(v)).GetNumberAsDouble();
-        if (variant >= 0 && variant < scene_.Paintjobs) materials[static_cast<size_t>(variant)] = material;
+        if (variant >= 0 && variant < scene_.Paintjobs)
+          materials[static_cast<size_t>(variant)] = material;
       }
     }
     return materials;
@@ -479,8 +517,9 @@ class SceneReader {
     constexpr std::string_view kTrailer = "_trailer";
     const std::string& name = options_.ModelName;
     for (PackModel& model : scene_.Models) {
-      const bool trailer = model.Name.size() > kTrailer.size() &&
-                           model.Name.compare(model.Name.size() - kTrailer.size(), kTrailer.size(), kTrailer) == 0;
+      const bool trailer =
+          model.Name.size() > kTrailer.size() &&
+          model.Name.compare(model.Name.size() - kTrailer.size(), kTrailer.size(), kTrailer) == 0;
       if (!name.empty()) model.Name = trailer ? name + std::string(kTrailer) : name;
       model.Name = EntryNamePart(model.Name, "model " + Quoted(model.Name));
       if (model.Name.empty()) throw PackError("a model without a name: give --model");
@@ -496,24 +535,28 @@ class SceneReader {
 
 // A glTF file and its side files hold at most the geometry a load reads and
 // the pictures it unpacks.
-uint64_t MostGltfBytes(const LoadLimits& limits) { return limits.MaxPkgBytes + limits.MaxBytesUnpackedPerLoad; }
+uint64_t MostGltfBytes(const LoadLimits& limits) {
+  return limits.MaxPkgBytes + limits.MaxBytesUnpackedPerLoad;
+}
 
 std::vector<uint8_t> FileBytes(const std::string& path, uint64_t most) {
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > most)
-    throw PackError(Quoted(path) + " has " + std::to_string(size) + " bytes, more than a glTF file may hold (" +
-                    std::to_string(most) + ")");
+    throw PackError(Quoted(path) + " has " + std::to_string(size) +
+                    " bytes, more than a glTF file may hold (" + std::to_string(most) + ")");
   std::ifstream file(std::filesystem::path(path), std::ios::binary);
   std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
-  if (error || !file || !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+  if (error || !file ||
+      !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
     throw PackError("cannot read " + Quoted(path));
   return bytes;
 }
 
 // The file's JSON is measured before it is parsed, its side files come from
 // `folder` alone.
-PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder, const GltfInputOptions& options) {
+PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder,
+                   const GltfInputOptions& options) {
   if (JsonDepth(GltfJsonText(bytes), kDeepestGltfJson) > kDeepestGltfJson)
     throw PackError("its JSON nests deeper than " + std::to_string(kDeepestGltfJson) + " levels");
   tinygltf::TinyGLTF loader;
@@ -521,17 +564,20 @@ PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder, const Gl
   loader.SetFsCallbacks(folder.Callbacks());
   auto gltf = std::make_shared<tinygltf::Model>();
   std::string err, warn;
-  const auto size = static_cast<unsigned>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned>::max()));
+  const auto size =
+      static_cast<unsigned>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned>::max()));
   const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
   // No base folder: the side file's name reaches the folder's callbacks as
   // the file wrote it.
   const bool loaded =
       binary ? loader.LoadBinaryFromMemory(gltf.get(), &err, &warn, bytes.data(), size, "")
-             : loader.LoadASCIIFromString(gltf.get(), &err, &warn, reinterpret_cast<const char*>(bytes.data()), size, "");
+             : loader.LoadASCIIFromString(gltf.get(), &err, &warn,
+                                          reinterpret_cast<const char*>(bytes.data()), size, "");
   if (!loaded) {
     // Buffers are read in order and the first that fails ends the load.
     if (!folder.LastFailure().empty() && err.find("File read error") != std::string::npos)
-      throw PackError("buffer " + std::to_string(gltf->buffers.size()) + ": its file " + folder.LastFailure());
+      throw PackError("buffer " + std::to_string(gltf->buffers.size()) + ": its file " +
+                      folder.LastFailure());
     throw PackError(err.empty() ? std::string("not a glTF file") : err);
   }
   return SceneReader(std::move(gltf), folder, options).Read();
@@ -541,7 +587,8 @@ PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder, const Gl
 
 PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) throw PackError("cannot open " + Quoted(path));
+  if (!std::filesystem::is_regular_file(path, error))
+    throw PackError("cannot open " + Quoted(path));
   const uint64_t most = MostGltfBytes(options.Limits);
   const std::vector<uint8_t> bytes = FileBytes(path, most);
   ModelFolder folder(path, most - bytes.size());

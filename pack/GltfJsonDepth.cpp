@@ -6,7 +6,8 @@
 namespace {
 
 uint32_t LittleEndian32(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+         uint32_t{bytes[3]} << 24;
 }
 
 }  // namespace
@@ -17,7 +18,8 @@ std::string_view GltfJsonText(std::span<const uint8_t> file) {
   // Twelve bytes of header, then the JSON chunk's length and type.
   constexpr size_t kJsonStart = 20;
   if (file.size() < kJsonStart) return {};
-  const size_t length = std::min<size_t>(LittleEndian32(file.data() + 12), file.size() - kJsonStart);
+  const size_t length =
+      std::min<size_t>(LittleEndian32(file.data() + 12), file.size() - kJsonStart);
   return {text + kJsonStart, length};
 }
 

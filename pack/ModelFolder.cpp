@@ -11,7 +11,8 @@ namespace {
 // "file:", "http:" and the like, and a drive letter ("C:").
 bool HasScheme(const std::string& name) {
   const size_t colon = name.find(':');
-  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(name[0])))
+  if (colon == std::string::npos || colon == 0 ||
+      !std::isalpha(static_cast<unsigned char>(name[0])))
     return false;
   return std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
@@ -27,7 +28,8 @@ bool HasControlCharacter(const std::string& name) {
 
 // Whether `path` is `folder` or lies below it, compared name by name.
 bool Inside(const fs::path& path, const fs::path& folder) {
-  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+         folder.end();
 }
 
 // The URI as the glTF library decodes it before it asks for the file: "%XX"
@@ -57,7 +59,9 @@ std::string Decoded(const std::string& uri) {
 // and the library tries no other folder.
 bool AnyFile(const std::string&, void*) { return true; }
 std::string SameName(const std::string& name, void*) { return name; }
-bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+  return false;
+}
 
 }  // namespace
 
@@ -68,7 +72,9 @@ ModelFolder::ModelFolder(const std::string& gltfPath, uint64_t maxBytes) : bytes
   if (!error) folder_ = folder;
 }
 
-tinygltf::FsCallbacks ModelFolder::Callbacks() { return {AnyFile, SameName, ReadSideFile, NoWrite, this}; }
+tinygltf::FsCallbacks ModelFolder::Callbacks() {
+  return {AnyFile, SameName, ReadSideFile, NoWrite, this};
+}
 
 std::optional<std::string> ModelFolder::Refusal(const std::string& name) const {
   std::string refusal;
@@ -91,8 +97,11 @@ std::optional<fs::path> ModelFolder::Resolved(const std::string& name, std::stri
     return std::nullopt;
   }
   const fs::path relative(name);
-  if (HasScheme(name) || relative.has_root_name() || relative.has_root_directory() || name[0] == '\\') {
-    refusal = "is outside the model's folder: an absolute path or URI, where only names relative to it are read";
+  if (HasScheme(name) || relative.has_root_name() || relative.has_root_directory() ||
+      name[0] == '\\') {
+    refusal =
+        "is outside the model's folder: an absolute path or URI, where only names relative to it "
+        "are read";
     return std::nullopt;
   }
   std::error_code error;
@@ -108,7 +117,8 @@ std::optional<fs::path> ModelFolder::Resolved(const std::string& name, std::stri
   return resolved;
 }
 
-std::optional<std::string> ModelFolder::Read(const std::string& name, std::vector<unsigned char>& out) {
+std::optional<std::string> ModelFolder::Read(const std::string& name,
+                                             std::vector<unsigned char>& out) {
   std::string refusal;
   const std::optional<fs::path> path = Resolved(name, refusal);
   if (!path) return refusal;
@@ -118,7 +128,8 @@ std::optional<std::string> ModelFolder::Read(const std::string& name, std::vecto
   std::ifstream file(*path, std::ios::binary);
   if (error || !file) return std::string("cannot be opened");
   if (size > bytesLeft_)
-    return "has " + std::to_string(size) + " bytes, more than are left of what a glTF file may read in all";
+    return "has " + std::to_string(size) +
+           " bytes, more than are left of what a glTF file may read in all";
   bytesLeft_ -= size;
   out.resize(static_cast<size_t>(size));
   if (!file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)))
@@ -126,8 +137,8 @@ std::optional<std::string> ModelFolder::Read(const std::string& name, std::vecto
   return std::nullopt;
 }
 
-bool ModelFolder::ReadSideFile(std::vector<unsigned char>* out, std::string* err, const std::string& name,
-                               void* self) {
+bool ModelFolder::ReadSideFile(std::vector<unsigned char>* out, std::string* err,
+                               const std::string& name, void* self) {
   auto& folder = *static_cast<ModelFolder*>(self);
   const std::optional<std::string> failure = folder.Read(name, *out);
   if (!failure) return true;

@@ -37,10 +37,11 @@ class ModelFolder {
   const std::string& LastFailure() const { return lastFailure_; }
 
  private:
-  static bool ReadSideFile(std::vector<unsigned char>* out, std::string* err, const std::string& name,
-                           void* self);
+  static bool ReadSideFile(std::vector<unsigned char>* out, std::string* err,
+                           const std::string& name, void* self);
   std::optional<std::string> Read(const std::string& name, std::vector<unsigned char>& out);
-  std::optional<std::filesystem::path> Resolved(const std::string& name, std::string& refusal) const;
+  std::optional<std::filesystem::path> Resolved(const std::string& name,
+                                                std::string& refusal) const;
 
   std::optional<std::filesystem::path> folder_;  // with every link resolved
   uint64_t bytesLeft_ = 0;

@@ -34,17 +34,21 @@ void CheckNodeTree(const std::vector<tinygltf::Node>& nodes, const std::vector<i
       continue;
     }
     if (state == State::Open)
-      throw PackError(NodeText(nodes, step.Node) + " is its own descendant: the node tree has a cycle");
+      throw PackError(NodeText(nodes, step.Node) +
+                      " is its own descendant: the node tree has a cycle");
     if (state == State::Done)
-      throw PackError(NodeText(nodes, step.Node) + " is reached twice: it has two parents or is listed twice");
+      throw PackError(NodeText(nodes, step.Node) +
+                      " is reached twice: it has two parents or is listed twice");
     state = State::Open;
     stack.push_back({step.Node, true});
     const std::vector<int>& children = nodes[static_cast<size_t>(step.Node)].children;
-    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back({*child, false});
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      stack.push_back({*child, false});
   }
 }
 
-void ForEachNodeBelow(const std::vector<tinygltf::Node>& nodes, int root, const Placement& placement,
+void ForEachNodeBelow(const std::vector<tinygltf::Node>& nodes, int root,
+                      const Placement& placement,
                       const std::function<void(int node, const Placement& placement)>& visit) {
   std::vector<std::pair<int, Placement>> stack{{root, placement}};
   while (!stack.empty()) {
@@ -53,6 +57,7 @@ void ForEachNodeBelow(const std::vector<tinygltf::Node>& nodes, int root, const 
     visit(index, placed);
     const std::vector<int>& children = nodes[static_cast<size_t>(index)].children;
     for (auto child = children.rbegin(); child != children.rend(); ++child)
-      stack.emplace_back(*child, Combined(placed, NodePlacement(nodes[static_cast<size_t>(*child)])));
+      stack.emplace_back(*child,
+                         Combined(placed, NodePlacement(nodes[static_cast<size_t>(*child)])));
   }
 }

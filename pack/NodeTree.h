@@ -20,5 +20,6 @@ void CheckNodeTree(const std::vector<tinygltf::Node>& nodes, const std::vector<i
 // before its children and children in their order, each with its placement
 // combined with its parents' below the root's `placement`. The tree must
 // have passed CheckNodeTree.
-void ForEachNodeBelow(const std::vector<tinygltf::Node>& nodes, int root, const Placement& placement,
+void ForEachNodeBelow(const std::vector<tinygltf::Node>& nodes, int root,
+                      const Placement& placement,
                       const std::function<void(int node, const Placement& placement)>& visit);

@@ -25,7 +25,8 @@ std::optional<std::string> PartFault(const std::string& part) {
   return std::nullopt;
 }
 
-[[noreturn]] void RefuseInEntry(const std::string& text, const std::string& what, const std::string& fault) {
+[[noreturn]] void RefuseInEntry(const std::string& text, const std::string& what,
+                                const std::string& fault) {
   throw PackError(what + ": the name " + Quoted(text) + " holds " + fault +
                   ", which an archive entry's name must not");
 }
@@ -34,7 +35,8 @@ std::optional<std::string> PartFault(const std::string& part) {
 
 std::string PkgName(const std::string& text, const std::string& what) {
   const std::optional<std::string> bytes = PkgNameBytes(text);
-  if (!bytes) throw PackError(what + ": the name " + Quoted(text) + " has characters Windows-1252 lacks");
+  if (!bytes)
+    throw PackError(what + ": the name " + Quoted(text) + " has characters Windows-1252 lacks");
   if (bytes->size() > kMostNameBytes)
     throw PackError(what + ": the name " + Quoted(text) + " is longer than 255 bytes");
   return *bytes;
@@ -52,7 +54,8 @@ std::string EntryPath(const std::string& text, const std::string& what) {
   size_t start = 0;
   while (true) {
     const size_t slash = bytes.find('/', start);
-    const std::string part = bytes.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        bytes.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part.empty() || part == ".") RefuseInEntry(text, what, "an empty part or \".\"");
     if (const std::optional<std::string> fault = PartFault(part)) RefuseInEntry(text, what, *fault);
     if (slash == std::string::npos) return bytes;

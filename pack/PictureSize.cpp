@@ -40,7 +40,8 @@ std::optional<PictureSize> JpegSize(std::span<const uint8_t> bytes) {
       at += 2;
       continue;
     }
-    if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // a scan or the end before any frame
+    if (marker == 0xDA || marker == 0xD9)
+      return std::nullopt;  // a scan or the end before any frame
     const size_t length = BigEndian(bytes.data() + at + 2, 2);
     if (IsFrameHeader(marker)) {
       // Length, precision, height, width.

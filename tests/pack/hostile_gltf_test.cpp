@@ -12,8 +12,8 @@
 #include <functional>
 #include <limits>
 
-#include "demo/GltfFixtures.h"
 #include "TempDir.h"
+#include "demo/GltfFixtures.h"
 #include "pack/GltfInput.h"
 #include "pack/PackBuild.h"
 
@@ -35,7 +35,8 @@ std::vector<uint8_t> WithNodes(const char* nodes, Json scene = {0}) {
 
 std::vector<uint8_t> Changed(const std::function<void(Json&)>& change) {
   Json file = TriangleGltf();
-  file["nodes"] = Json::parse(R"([{"name": "car", "children": [1]}, {"name": "BODY_H", "mesh": 0}])");
+  file["nodes"] =
+      Json::parse(R"([{"name": "car", "children": [1]}, {"name": "BODY_H", "mesh": 0}])");
   change(file);
   return TextBytes(file);
 }
@@ -60,7 +61,10 @@ const Hostile kHostile[] = {
     {"self_cycle", [] { return WithNodes(R"([{"name": "loop", "mesh": 0, "children": [0]}])"); },
      "node 0 \"loop\" is its own descendant: the node tree has a cycle"},
     {"two_node_cycle",
-     [] { return WithNodes(R"([{"name": "a", "children": [1]}, {"name": "b", "mesh": 0, "children": [0]}])"); },
+     [] {
+       return WithNodes(
+           R"([{"name": "a", "children": [1]}, {"name": "b", "mesh": 0, "children": [0]}])");
+     },
      "node 0 \"a\" is its own descendant"},
     {"second_parent",
      [] {
@@ -68,9 +72,13 @@ const Hostile kHostile[] = {
                             {"name": "BODY_H", "mesh": 0}])");
      },
      "node 2 \"BODY_H\" is reached twice"},
-    {"root_listed_twice", [] { return WithNodes(R"([{"name": "BODY_H", "mesh": 0}])", {0, 0}); },
+    {"root_listed_twice",
+     [] {
+       return WithNodes(R"([{"name": "BODY_H", "mesh": 0}])", {0, 0});
+     },
      "node 0 \"BODY_H\" is reached twice"},
-    {"missing_child", [] { return WithNodes(R"([{"name": "car", "children": [7]}])"); }, "node 7 does not exist"},
+    {"missing_child", [] { return WithNodes(R"([{"name": "car", "children": [7]}])"); },
+     "node 7 does not exist"},
     {"chain_of_100000_nodes", [] { return NodeChainGlb(100000); }, ""},
     {"extras_100000_deep_gltf",
      [] {
@@ -78,37 +86,54 @@ const Hostile kHostile[] = {
        return std::vector<uint8_t>(text.begin(), text.end());
      },
      "its JSON nests deeper than 64 levels"},
-    {"extras_100000_deep_glb", [] { return DeepExtrasGlb(100000); }, "its JSON nests deeper than 64 levels"},
-    {"extras_64_deep", [] { return GlbBytes(DeepExtrasGltf(62), {}); }, "the scene has no object with a mesh"},
+    {"extras_100000_deep_glb", [] { return DeepExtrasGlb(100000); },
+     "its JSON nests deeper than 64 levels"},
+    {"extras_64_deep", [] { return GlbBytes(DeepExtrasGltf(62), {}); },
+     "the scene has no object with a mesh"},
     {"1000_roots_on_one_100000_vertex_accessor", [] { return SharedMeshRootsGlb(1000, 100000); },
      "object \"R83_H\": with it the scene has 8399916 vertices, a load takes at most 8388608"},
     {"700_roots_on_one_mesh_of_100_primitives",
      [] {
        Json file = TriangleGltf();
-       for (int i = 1; i < 100; ++i) file["meshes"][0]["primitives"].push_back(file["meshes"][0]["primitives"][0]);
-       for (int i = 0; i < 700; ++i) file["nodes"].push_back({{"name", "R" + std::to_string(i) + "_H"}, {"mesh", 0}});
+       for (int i = 1; i < 100; ++i)
+         file["meshes"][0]["primitives"].push_back(file["meshes"][0]["primitives"][0]);
+       for (int i = 0; i < 700; ++i)
+         file["nodes"].push_back({{"name", "R" + std::to_string(i) + "_H"}, {"mesh", 0}});
        file.erase("scenes");  // every node a root
        return TextBytes(file);
      },
      "object \"R655_H\": with it the scene has 65600 primitives, the pack takes at most 65536"},
     {"400_images_on_one_view", [] { return ImagesOnOneViewGlb(400, 1 << 20, false); }, ""},
     {"400_textures_on_one_view", [] { return ImagesOnOneViewGlb(400, 1 << 20, true); },
-     "image 384 \"i384\": with it the pictures take 403701760 bytes, more than a load unpacks (402653184)"},
-    {"8192x8000_png_under_8_texture_names", [] { return PictureMaterialsGlb(PngHeaderOnly(8192, 8000), 8, false); },
+     "image 384 \"i384\": with it the pictures take 403701760 bytes, more than a load unpacks "
+     "(402653184)"},
+    {"8192x8000_png_under_8_texture_names",
+     [] { return PictureMaterialsGlb(PngHeaderOnly(8192, 8000), 8, false); },
      "image 0 \"big\": with it the pictures take 524288000 bytes, more than a load unpacks"},
-    {"png_larger_than_a_picture", [] { return PictureMaterialsGlb(PngHeaderOnly(1 << 16, 1 << 16), 1, false); },
+    {"png_larger_than_a_picture",
+     [] { return PictureMaterialsGlb(PngHeaderOnly(1 << 16, 1 << 16), 1, false); },
      "image 0 \"big\": 65536 x 65536 pixels, more than a load decodes in one picture"},
-    {"png_under_8_materials_of_one_texture", [] { return PictureMaterialsGlb(FlatPng(64, 64), 8, true); }, ""},
+    {"png_under_8_materials_of_one_texture",
+     [] { return PictureMaterialsGlb(FlatPng(64, 64), 8, true); }, ""},
     {"root_named_to_climb",
-     [] { return WithNodes(R"([{"name": "../../up", "children": [1]}, {"name": "BODY_H", "mesh": 0}])"); },
-     "model \"../../up\": the name \"../../up\" holds a slash, which an archive entry's name must not"},
+     [] {
+       return WithNodes(
+           R"([{"name": "../../up", "children": [1]}, {"name": "BODY_H", "mesh": 0}])");
+     },
+     "model \"../../up\": the name \"../../up\" holds a slash, which an archive entry's name must "
+     "not"},
     {"object_with_backslash", [] { return WithNodes(R"([{"name": "..\\BODY_H", "mesh": 0}])"); },
      "object \"..\\BODY_H\": the name \"..\\BODY_H\" holds a backslash"},
-    {"object_named_dot_dot", [] { return WithNodes(R"([{"name": "..", "mesh": 0}])"); }, "object \"..\": the name \"..\" holds \"..\""},
-    {"object_with_control_character", [] { return WithNodes(R"([{"name": "BODY\nH", "mesh": 0}])"); },
-     "holds a control character"},
+    {"object_named_dot_dot", [] { return WithNodes(R"([{"name": "..", "mesh": 0}])"); },
+     "object \"..\": the name \"..\" holds \"..\""},
+    {"object_with_control_character",
+     [] { return WithNodes(R"([{"name": "BODY\nH", "mesh": 0}])"); }, "holds a control character"},
     {"texture_on_a_drive",
-     [] { return Changed([](Json& f) { f["materials"] = {{{"name", "paint"}, {"extras", {{"textureName", "C:paint"}}}}}; }); },
+     [] {
+       return Changed([](Json& f) {
+         f["materials"] = {{{"name", "paint"}, {"extras", {{"textureName", "C:paint"}}}}};
+       });
+     },
      "material 0 \"paint\": the name \"C:paint\" holds a colon"},
     {"image_entry_that_climbs",
      [] {
@@ -118,18 +143,28 @@ const Hostile kHostile[] = {
        });
      },
      "image 0 \"\": the name \"texture/../../x.tga\" holds \"..\""},
-    {"count_2_62_plus_1", [] { return Changed([](Json& f) { f["accessors"][0]["count"] = (uint64_t{1} << 62) + 1; }); },
+    {"count_2_62_plus_1",
+     [] { return Changed([](Json& f) { f["accessors"][0]["count"] = (uint64_t{1} << 62) + 1; }); },
      "object \"BODY_H\", mesh \"tri\" primitive 0 POSITION: accessor 0 reaches past its buffer"},
-    {"offset_2_63", [] { return Changed([](Json& f) { f["accessors"][2]["byteOffset"] = uint64_t{1} << 63; }); },
+    {"offset_2_63",
+     [] { return Changed([](Json& f) { f["accessors"][2]["byteOffset"] = uint64_t{1} << 63; }); },
      "primitive 0 indices: accessor 2 reaches past its buffer"},
     {"nan_position", [] { return ObjectWithX(std::nanf("")); },
-     "object \"BODY_H\", mesh \"tri\" primitive 0 POSITION: accessor 0 holds vertex 0, which is not a finite number"},
+     "object \"BODY_H\", mesh \"tri\" primitive 0 POSITION: accessor 0 holds vertex 0, which is "
+     "not a finite number"},
     {"infinite_position", [] { return ObjectWithX(-std::numeric_limits<float>::infinity()); },
      "POSITION: accessor 0 holds vertex 0, which is not a finite number"},
-    {"translation_past_the_floats", [] { return Changed([](Json& f) { f["nodes"][1]["translation"] = {1e39, 0, 0}; }); },
+    {"translation_past_the_floats",
+     [] { return Changed([](Json& f) {
+            f["nodes"][1]["translation"] = {1e39, 0, 0};
+          }); },
      "object \"BODY_H\": its translation is not a finite number of floats"},
-    {"scale_past_the_floats", [] { return Changed([](Json& f) { f["nodes"][1]["scale"] = {1e39, 1, 1}; }); },
-     "object \"BODY_H\", mesh \"tri\" primitive 0: its node's rotation or scale takes a position past the floats"},
+    {"scale_past_the_floats",
+     [] { return Changed([](Json& f) {
+            f["nodes"][1]["scale"] = {1e39, 1, 1};
+          }); },
+     "object \"BODY_H\", mesh \"tri\" primitive 0: its node's rotation or scale takes a position "
+     "past the floats"},
 };
 
 class HostileGltfTest : public ::testing::TestWithParam<Hostile> {};
@@ -188,8 +223,9 @@ class SideFileTest : public ::testing::Test {
   }
 
   static void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 
   // The model written into its folder and read from there: "packed", or why not.
@@ -234,7 +270,8 @@ TEST_F(SideFileTest, OneSideFileNamedOverAndOverIsReadWithinOneBudget) {
   const LoadLimits limits{.MaxBytesUnpackedPerLoad = 0,
                           .MaxPkgBytes = TextBytes(file).size() + 10 * TriangleBuffer().size()};
   const std::string result = ReadModel(file, limits);
-  EXPECT_NE(result.find("buffer 10: its file \"car.bin\" has 80 bytes, more than are left"), std::string::npos)
+  EXPECT_NE(result.find("buffer 10: its file \"car.bin\" has 80 bytes, more than are left"),
+            std::string::npos)
       << result;
 }
 
@@ -246,8 +283,10 @@ TEST_F(SideFileTest, NoSideFileIsReadFromOutsideTheFolder) {
       {"../secret.bin", "buffer 0: its file \"../secret.bin\" is outside the model's folder"},
       {"..%2fsecret.bin", "buffer 0: its file \"../secret.bin\" is outside the model's folder"},
       {"sub/../../secret.bin", "is outside the model's folder"},
-      {secret, "buffer 0: its file \"" + secret + "\" is outside the model's folder: an absolute path or URI"},
-      {"file://" + fs::path(secret).generic_string(), "is outside the model's folder: an absolute path or URI"},
+      {secret, "buffer 0: its file \"" + secret +
+                   "\" is outside the model's folder: an absolute path or URI"},
+      {"file://" + fs::path(secret).generic_string(),
+       "is outside the model's folder: an absolute path or URI"},
   };
   for (const auto& c : cases) {
     const std::string result = ReadWithBuffer(c.Uri);
@@ -260,8 +299,9 @@ TEST_F(SideFileTest, APictureOutsideTheFolderIsRefusedByName) {
   Json file = Triangle();
   file["images"] = {{{"name", "paint"}, {"uri", "..%2Fsecret.png"}}};
   const std::string result = ReadModel(file);
-  EXPECT_NE(result.find("image 0 \"paint\": its file \"..%2Fsecret.png\" is outside the model's folder"),
-            std::string::npos)
+  EXPECT_NE(
+      result.find("image 0 \"paint\": its file \"..%2Fsecret.png\" is outside the model's folder"),
+      std::string::npos)
       << result;
 }
 
@@ -270,7 +310,8 @@ TEST_F(SideFileTest, TheWorkingFolderIsNeverTried) {
   fs::current_path(dir.Path());
   const std::string result = ReadWithBuffer("secret.bin");
   fs::current_path(before);
-  EXPECT_NE(result.find("buffer 0: its file \"secret.bin\" was not found in the model's folder"), std::string::npos)
+  EXPECT_NE(result.find("buffer 0: its file \"secret.bin\" was not found in the model's folder"),
+            std::string::npos)
       << result;
 }
 
@@ -278,9 +319,11 @@ TEST_F(SideFileTest, TheWorkingFolderIsNeverTried) {
 TEST_F(SideFileTest, ALinkThatLeadsOutIsNotFollowed) {
   fs::create_symlink("../secret.bin", dir.Path() / "model" / "link.bin");
   fs::create_directory_symlink("..", dir.Path() / "model" / "up");
-  EXPECT_NE(ReadWithBuffer("link.bin").find("buffer 0: its file \"link.bin\" is outside the model's folder"),
+  EXPECT_NE(ReadWithBuffer("link.bin")
+                .find("buffer 0: its file \"link.bin\" is outside the model's folder"),
             std::string::npos);
-  EXPECT_NE(ReadWithBuffer("up/secret.bin").find("is outside the model's folder"), std::string::npos);
+  EXPECT_NE(ReadWithBuffer("up/secret.bin").find("is outside the model's folder"),
+            std::string::npos);
 }
 #endif
 
