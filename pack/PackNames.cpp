@@ -14,7 +14,6 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // What in a part of an entry name would take the entry elsewhere.
 std::optional<std::string> PartFault(const std::string& part) {
-  if (part.find('\\') != std::string::npos) return "a backslash";
   if (part.find(':') != std::string::npos) return "a colon";
   if (part.find("..") != std::string::npos) return "\"..\"";
   if (std::any_of(part.begin(), part.end(), [](char c) {
@@ -45,6 +44,7 @@ std::string PkgName(const std::string& text, const std::string& what) {
 std::string EntryNamePart(const std::string& text, const std::string& what) {
   std::string bytes = PkgName(text, what);
   if (bytes.find('/') != std::string::npos) RefuseInEntry(text, what, "a slash");
+  if (bytes.find('\\') != std::string::npos) RefuseInEntry(text, what, "a backslash");
   if (const std::optional<std::string> fault = PartFault(bytes)) RefuseInEntry(text, what, *fault);
   return bytes;
 }
@@ -53,7 +53,7 @@ std::string EntryPath(const std::string& text, const std::string& what) {
   std::string bytes = PkgName(text, what);
   size_t start = 0;
   while (true) {
-    const size_t slash = bytes.find('/', start);
+    const size_t slash = bytes.find_first_of("/\\", start);
     const std::string part =
         bytes.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part.empty() || part == ".") RefuseInEntry(text, what, "an empty part or \".\"");

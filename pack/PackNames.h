@@ -14,7 +14,7 @@ std::string PkgName(const std::string& text, const std::string& what);
 // second stream on Windows) or control characters.
 std::string EntryNamePart(const std::string& text, const std::string& what);
 
-// A whole entry name ("texture/body.tga"): "/"-separated parts, each a
-// non-empty name without "\", ":" or control characters and neither "." nor
-// "..", the first not empty either.
+// A whole entry name ("texture/body.tga"): parts separated by "/" or, as
+// some archivers on Windows write them, "\", each a non-empty name without
+// "..", ":" or control characters and not ".".
 std::string EntryPath(const std::string& text, const std::string& what);

@@ -48,6 +48,14 @@ std::vector<uint8_t> ObjectWithX(float x) {
   return TextBytes(file);
 }
 
+// A picture that came from the archive entry `entry`.
+std::vector<uint8_t> WithImageEntry(const std::string& entry) {
+  return Changed([&](Json& f) {
+    f["images"] = {{{"uri", "data:image/png;base64," + Base64(FlatPng(4, 4))},
+                    {"extras", {{"entry", entry}}}}};
+  });
+}
+
 std::vector<uint8_t> DeepExtrasGlb(size_t depth) { return GlbBytes(DeepExtrasGltf(depth), {}); }
 
 struct Hostile {
@@ -135,14 +143,12 @@ const Hostile kHostile[] = {
        });
      },
      "material 0 \"paint\": the name \"C:paint\" holds a colon"},
-    {"image_entry_that_climbs",
-     [] {
-       return Changed([](Json& f) {
-         f["images"] = {{{"uri", "data:image/png;base64," + Base64(FlatPng(4, 4))},
-                         {"extras", {{"entry", "texture/../../x.tga"}}}}};
-       });
-     },
+    {"image_entry_that_climbs", [] { return WithImageEntry("texture/../../x.tga"); },
      "image 0 \"\": the name \"texture/../../x.tga\" holds \"..\""},
+    {"image_entry_that_climbs_by_backslashes",
+     [] { return WithImageEntry("texture\\..\\..\\x.tga"); }, "holds \"..\""},
+    {"image_entry_on_a_drive", [] { return WithImageEntry("C:/x.tga"); }, "holds a colon"},
+    {"image_entry_of_windows_archivers", [] { return WithImageEntry("texture\\x.tga"); }, ""},
     {"count_2_62_plus_1",
      [] { return Changed([](Json& f) { f["accessors"][0]["count"] = (uint64_t{1} << 62) + 1; }); },
      "object \"BODY_H\", mesh \"tri\" primitive 0 POSITION: accessor 0 reaches past its buffer"},
