@@ -263,7 +263,7 @@ class SceneReader {
   // make one model of their own, or join the first.
   std::vector<PlannedModel> PlanModels() const {
     std::vector<int> roots = SceneRoots();
-    CheckNodeTree(gltf_.nodes, roots);
+    CheckNodeTree(gltf_.nodes, roots, gltf_.scenes.empty());
     while (roots.size() == 1 && Node(roots[0]).mesh < 0 && !Node(roots[0]).children.empty() &&
            AllHaveChildren(Node(roots[0]).children))
       roots = Node(roots[0]).children;

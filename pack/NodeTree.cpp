@@ -2,6 +2,8 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+
 #include "pack/PackScene.h"
 
 namespace {
@@ -12,7 +14,8 @@ std::string NodeText(const std::vector<tinygltf::Node>& nodes, int index) {
 
 }  // namespace
 
-void CheckNodeTree(const std::vector<tinygltf::Node>& nodes, const std::vector<int>& roots) {
+void CheckNodeTree(const std::vector<tinygltf::Node>& nodes, const std::vector<int>& roots,
+                   bool everyNode) {
   enum class State : unsigned char { Unseen, Open, Done };
   std::vector<State> states(nodes.size(), State::Unseen);
   // A node is pushed to be opened and, once open, again to be closed when
@@ -45,6 +48,11 @@ void CheckNodeTree(const std::vector<tinygltf::Node>& nodes, const std::vector<i
     for (auto child = children.rbegin(); child != children.rend(); ++child)
       stack.push_back({*child, false});
   }
+  if (!everyNode) return;
+  const auto missed = std::find(states.begin(), states.end(), State::Unseen);
+  if (missed != states.end())
+    throw PackError(NodeText(nodes, static_cast<int>(missed - states.begin())) +
+                    " lies on or below a cycle of the node tree");
 }
 
 void ForEachNodeBelow(const std::vector<tinygltf::Node>& nodes, int root,

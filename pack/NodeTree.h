@@ -13,8 +13,11 @@ struct Node;
 
 // Raises PackError, naming the node, unless the nodes below `roots` form
 // trees: every index exists, no node is its own descendant, none is reached
-// twice (a second parent, or a root listed twice).
-void CheckNodeTree(const std::vector<tinygltf::Node>& nodes, const std::vector<int>& roots);
+// twice (a second parent, or a root listed twice). With `everyNode`, every
+// node must be reached too: the roots are all nodes without a parent, so one
+// they miss lies on or below a cycle.
+void CheckNodeTree(const std::vector<tinygltf::Node>& nodes, const std::vector<int>& roots,
+                   bool everyNode);
 
 // Calls visit(node, placement) for `root` and each node below it, a parent
 // before its children and children in their order, each with its placement

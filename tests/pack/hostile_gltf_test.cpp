@@ -74,6 +74,16 @@ const Hostile kHostile[] = {
            R"([{"name": "a", "children": [1]}, {"name": "b", "mesh": 0, "children": [0]}])");
      },
      "node 0 \"a\" is its own descendant"},
+    {"cycle_without_a_scene",
+     [] {
+       Json file = TriangleGltf();
+       file.erase("scenes");
+       file["nodes"] =
+           Json::parse(R"([{"name": "BODY_H", "mesh": 0}, {"name": "a", "children": [2]},
+                                      {"name": "b", "children": [1]}])");
+       return TextBytes(file);
+     },
+     "node 1 \"a\" lies on or below a cycle of the node tree"},
     {"second_parent",
      [] {
        return WithNodes(R"([{"name": "car", "children": [1, 2]}, {"name": "arm", "children": [2]},
