@@ -93,13 +93,7 @@ TEST(PkgReader, ReadsBackWhatWasWritten) {
 
   // Read in place, the blocks write back the bytes they came from, the
   // section without strips included.
-  CMemoryStream stream(bytes);
-  CPKG placed;
-  CPKGReading reading(true);
-  ASSERT_TRUE(placed.Read(stream, reading));
-  CMemoryStream again;
-  placed.Write(again);
-  EXPECT_EQ(again.Bytes(), bytes);
+  EXPECT_EQ(WrittenInPlace(bytes), bytes);
 }
 
 struct MagicCase {

@@ -218,15 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Read in place and written back, a block keeps every byte, empty strips
 // and sections included: a pack onto a base leaves its other blocks as they were.
 TEST(HostilePkg, ReadInPlaceWritesBackItsOwnBytes) {
-  for (const std::vector<uint8_t>& bytes : {TriangleAmongEmptyStrips(), EmptySections(10)}) {
-    CMemoryStream stream(bytes);
-    CPKG pkg;
-    CPKGReading reading(true);
-    ASSERT_TRUE(pkg.Read(stream, reading));
-    CMemoryStream again;
-    pkg.Write(again);
-    EXPECT_EQ(again.Bytes(), bytes);
-  }
+  for (const std::vector<uint8_t>& bytes : {TriangleAmongEmptyStrips(), EmptySections(10)})
+    EXPECT_EQ(WrittenInPlace(bytes), bytes);
 }
 
 // The load that info, render and the window run ends with the reason, naming the entry.
