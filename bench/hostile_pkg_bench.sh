@@ -14,13 +14,14 @@ cli=$build/cli/karvelo-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bench/make_hostile_pkg_files" "$work"
+sync  # the files' writeback is not the runs' time
 
 measure() {  # label, then the command: prints label, wall time, peak memory, exit status
   local label=$1 status=0
   shift
-  /usr/bin/time -f '%e s %M KB' -o "$work/time" "$@" >/dev/null 2>"$work/err" || status=$?
-  printf '%-28s %-22s exit %d  %s\n' "$label" "$(cat "$work/time" | tail -1)" "$status" \
-    "$(head -c 160 "$work/err" | head -1)"
+  /usr/bin/time -f '%e s %M KB (CPU %U s user %S s sys)' -o "$work/time" "$@" >/dev/null 2>"$work/err" || status=$?
+  printf '%-24s %-50s exit %d  %s\n' "$label" "$(cat "$work/time" | tail -1)" "$status" \
+    "$(head -c 120 "$work/err" | head -1)"
 }
 
 for archive in empty-strips shaders-2m shaders-15m; do
