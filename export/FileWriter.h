@@ -48,7 +48,10 @@ class StagedFiles {
   // `path` when none can be made there, or a folder is in its place.
   FileWriter& Add(const std::string& path);
   // Closes every file, then moves each over its path, in the order added.
-  // Raises KarveloError naming the path that could not be placed.
+  // Raises KarveloError naming the path that could not be placed; the files
+  // moved before it stay (a move fails only when the folder changed since
+  // the files were made in it, or where Windows finds the old file open in
+  // another program).
   void Place();
 
  private:

@@ -166,30 +166,37 @@ Bytes EditedGlb(const Bytes& glb, const std::function<void(nlohmann::json&)>& ed
   return out;
 }
 
+void MakeOwnChild(nlohmann::json& json) {
+  json["nodes"][1]["children"] = nlohmann::json::array({1});
+}
+
+void MakeCycle(nlohmann::json& json) {
+  json["nodes"][1]["children"] = nlohmann::json::array({2});
+  json["nodes"][2]["children"] = nlohmann::json::array({1});
+}
+
+// The object at the end of a chain of nodes, each the only child of the last.
+void MakeChain(nlohmann::json& json) {
+  constexpr int kLinks = 2000;
+  nlohmann::json& nodes = json["nodes"];
+  const nlohmann::json object = nodes[1];
+  nodes[1] = {{"name", "link"}, {"children", nlohmann::json::array({nodes.size()})}};
+  for (int i = 1; i < kLinks; ++i)
+    nodes.push_back({{"children", nlohmann::json::array({nodes.size() + 1})}});
+  nodes.push_back(object);
+}
+
+void MakeDeepExtras(nlohmann::json& json) { json["nodes"][1]["extras"]["deep"] = "DEEP"; }
+
 // Node graphs no tree has, a chain longer than any recursion should walk,
 // and extras nested deeper than any parser should follow.
 void AddHostileGltfFiles(SeedWriter& seeds, const Bytes& glb) {
-  seeds.Add("gltf_pack", "node-own-child.glb", EditedGlb(glb, [](nlohmann::json& json) {
-    json["nodes"][1]["children"] = nlohmann::json::array({1});
-  }));
-  seeds.Add("gltf_pack", "node-cycle.glb", EditedGlb(glb, [](nlohmann::json& json) {
-    json["nodes"][1]["children"] = nlohmann::json::array({2});
-    json["nodes"][2]["children"] = nlohmann::json::array({1});
-  }));
-  seeds.Add("gltf_pack", "node-chain.glb", EditedGlb(glb, [](nlohmann::json& json) {
-    constexpr int kLinks = 2000;
-    nlohmann::json& nodes = json["nodes"];
-    const nlohmann::json object = nodes[1];
-    nodes[1] = {{"name", "link"}, {"children", nlohmann::json::array({nodes.size()})}};
-    for (int i = 1; i < kLinks; ++i)
-      nodes.push_back({{"children", nlohmann::json::array({nodes.size() + 1})}});
-    nodes.push_back(object);
-  }));
+  seeds.Add("gltf_pack", "node-own-child.glb", EditedGlb(glb, MakeOwnChild));
+  seeds.Add("gltf_pack", "node-cycle.glb", EditedGlb(glb, MakeCycle));
+  seeds.Add("gltf_pack", "node-chain.glb", EditedGlb(glb, MakeChain));
   constexpr size_t kDepth = 5000;
   seeds.Add("gltf_pack", "deep-extras.glb",
-            EditedGlb(
-                glb, [](nlohmann::json& json) { json["nodes"][1]["extras"]["deep"] = "DEEP"; },
-                std::string(kDepth, '[') + std::string(kDepth, ']')));
+            EditedGlb(glb, MakeDeepExtras, std::string(kDepth, '[') + std::string(kDepth, ']')));
 }
 
 // Exports of a model with two paintjobs and a picture, as .glb and as
