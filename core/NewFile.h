@@ -16,6 +16,8 @@ std::FILE* CreateNewFile(const std::string& path);
 int MoveOver(const std::string& from, const std::string& to);
 
 // The most characters a file name in `folder` may have, counted as the
-// system counts them (bytes here, UTF-16 units on Windows: the same for
-// ASCII names).
+// system counts them (FileNameLength).
 size_t LongestFileName(const std::string& folder);
+// The length of a UTF-8 name as the system counts it: bytes here, UTF-16
+// units on Windows; the same for ASCII names.
+size_t FileNameLength(const std::string& name);

@@ -34,3 +34,5 @@ size_t LongestFileName(const std::string& folder) {
   const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
   return longest > 0 ? static_cast<size_t>(longest) : kUsualLongestName;
 }
+
+size_t FileNameLength(const std::string& name) { return name.size(); }

@@ -79,3 +79,5 @@ int MoveOver(const std::string& from, const std::string& to) {
 }
 
 size_t LongestFileName(const std::string&) { return kLongestName; }
+
+size_t FileNameLength(const std::string& name) { return WideFromUtf8(name).size(); }

@@ -33,6 +33,9 @@ FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
   // A folder is not replaced: rename would refuse it after every other file moved.
   if (fs::is_directory(fs::symlink_status(path_, unknown))) Fail(EISDIR);
   const fs::path folder = fs::path(path_).parent_path();
+  // Refused now, not when the files before it have been moved in place.
+  if (FileNameLength(fs::path(path_).filename().string()) > LongestFileName(folder.string()))
+    Fail(ENAMETOOLONG);
   for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
     temporary_ = (folder / TemporaryName()).string();
     file_ = CreateNewFile(temporary_);

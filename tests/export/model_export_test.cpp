@@ -434,6 +434,10 @@ TEST_P(ExportFailure, RaisesWithTheReason) {
     const std::string text = error.what();
     EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
   }
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_.Path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"folder.glb"}) << "nothing written, nothing left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -443,6 +447,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"no_such_folder_for_gltf", "missing/van.gltf",
                                   "No such file or directory"},
                       FailureCase{"a_folder", "folder.glb", "Is a directory"},
+                      // Refused before any file beside it is put in place.
+                      FailureCase{"name_too_long", std::string(300, 'a') + ".gltf", "too long"},
                       FailureCase{"other_extension", "van.obj", "must end in .glb or .gltf"}),
     [](const auto& info) { return std::string(info.param.what); });
 
