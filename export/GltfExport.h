@@ -33,8 +33,9 @@ std::vector<std::string> GltfFilesOf(const std::string& path, const GltfScene& s
 // Writes the scene in the format the extension of `path` names, replacing
 // existing files, and links in their place rather than what they point at.
 // Every file is written under a temporary name first and moved in place
-// once all are written: a write that fails leaves the folder as it was. Raises KarveloError with the reason when the extension
-// is neither, or when a file cannot be written.
+// once all are written: a write that fails leaves the folder as it was.
+// Raises KarveloError with the reason when the extension is neither, or
+// when a file cannot be written.
 void WriteGltf(const std::string& path, GltfScene& scene);
 
 // BuildGltfScene, then WriteGltf.

@@ -72,8 +72,11 @@ nlohmann::ordered_json GltfMaterials::Coloured(int material, const std::string& 
   // A value that is not a number has no place in a file: left out.
   nlohmann::ordered_json& extras = made["extras"] = {{"name", ExportedName(source.Name)},
                                                      {"textureName", ExportedName(textureName)}};
-  for (const auto& [key, colour] : {std::pair{"colour1", &source.Colour1}, {"colour2", &source.Colour2},
-                                    {"colour3", &source.Colour3}, {"colour4", &source.ShaderColour4}})
+  const std::pair<const char*, const Colour4*> colours[] = {{"colour1", &source.Colour1},
+                                                            {"colour2", &source.Colour2},
+                                                            {"colour3", &source.Colour3},
+                                                            {"colour4", &source.ShaderColour4}};
+  for (const auto& [key, colour] : colours)
     if (AllFinite(*colour)) extras[key] = *colour;
   if (std::isfinite(source.ShaderValue)) extras["value"] = source.ShaderValue;
   if (source.ByteShader) extras["byteColours"] = true;

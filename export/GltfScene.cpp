@@ -72,8 +72,11 @@ class ModelBuilder {
     if (move.Transform) {
       const CMTX& t = *move.Transform;
       nlohmann::ordered_json& transform = extras["transform"] = nlohmann::ordered_json::object();
-      for (const auto& [key, vector] : {std::pair{"minBound", &t.MinBound}, {"maxBound", &t.MaxBound},
-                                        {"thirdVector", &t.ThirdVector}, {"offset", &t.Offset}})
+      const std::pair<const char*, const Vec3*> vectors[] = {{"minBound", &t.MinBound},
+                                                             {"maxBound", &t.MaxBound},
+                                                             {"thirdVector", &t.ThirdVector},
+                                                             {"offset", &t.Offset}};
+      for (const auto& [key, vector] : vectors)
         if (AllFinite(*vector)) transform[key] = Vector(*vector);
     }
     node["extras"] = std::move(extras);
