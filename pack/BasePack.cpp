@@ -37,12 +37,14 @@ class BaseInteraction : public ScriptedInteraction {
 
 // The base as the export command writes it with every object and the
 // trailer, read back as the pack reads any file.
-PackScene ExportedBase(const std::string& basePath, const std::string& model) {
+PackScene ExportedBase(const std::string& basePath, const std::string& model, const LoadLimits& limits) {
   TMyZIP archive;
   archive.Open(basePath);
   CLoadedSlot slot(0);
   BaseInteraction ui(model);
-  const LoadResult loaded = LoadIntoSlot(archive, slot, {}, ui);
+  LoadRequest request;
+  request.Limits = limits;
+  const LoadResult loaded = LoadIntoSlot(archive, slot, request, ui);
   if (loaded.Failure) throw PackError("the base \"" + basePath + "\": " + loaded.Failure.Text);
   const ExportSource source(slot, MeshFlags(static_cast<size_t>(slot.Model.Meshes.Count()), 1), archive, 0);
   GltfScene exported = BuildGltfScene(source, ui);
@@ -124,7 +126,7 @@ std::vector<uint8_t> TexType18(const CImage& picture) {
 PackEntry ReplacedPicture(const PackImage& image) {
   const std::string extension = Extension(image.Entry);
   const bool jpeg = image.MimeType == "image/jpeg";
-  if (extension == ".jpg" && jpeg) return {image.Entry, image.Bytes};
+  if (extension == ".jpg" && jpeg) return {image.Entry, {image.Bytes.begin(), image.Bytes.end()}};
   const std::optional<CImage> picture = jpeg ? DecodeJpeg(image.Bytes) : DecodePng(image.Bytes);
   if (!picture) throw PackError("image \"" + image.Name + "\": the picture does not decode");
   if (extension == ".tex") return {image.Entry, TexType18(*picture)};
@@ -178,11 +180,14 @@ struct ObjectChange {
 // new file.
 std::optional<std::vector<uint8_t>> PkgOntoBase(const PackScene& scene, const PackModel& model,
                                                 const std::vector<ObjectChange>& changes,
-                                                const TMyZIP& archive) {
+                                                const TMyZIP& archive, const LoadLimits& limits) {
   const StreamPtr stream = ExtractPkgEntry(archive, "geometry/" + model.Name + ".pkg");
   if (!stream || stream->Size() == 0) return std::nullopt;
+  // In place: the blocks left as they are are written back with their own
+  // bytes. The base loaded, so its file keeps to the limits.
   CPKG pkg;
-  pkg.Read(*stream);
+  CPKGReading reading(true, limits);
+  pkg.Read(*stream, reading);
   const CPKGFileData_Shaders* shaders = nullptr;
   for (const CPKGFile& file : pkg.Files)
     if (!shaders && file.Data && file.Data->Kind == kPkgShaders)
@@ -214,11 +219,11 @@ std::optional<std::vector<uint8_t>> PkgOntoBase(const PackScene& scene, const Pa
 
 }  // namespace
 
-PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
-  const PackScene base = ExportedBase(basePath, scene.Models.front().Name);
+PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath, const LoadLimits& limits) {
+  PackedFiles fresh = BuildArchiveFiles(scene, limits);
+  const PackScene base = ExportedBase(basePath, scene.Models.front().Name, limits);
   TMyZIP archive;
   archive.Open(basePath);
-  PackedFiles fresh = BuildArchiveFiles(scene);
   std::map<std::string, const PackEntry*> freshEntries;
   for (const PackEntry& entry : fresh.Entries) freshEntries.emplace(AsciiLower(entry.Name), &entry);
   PackedFiles out;
@@ -242,7 +247,7 @@ PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
     }
     if (!geometryChanged) continue;
     const std::string entry = "geometry/" + model.Name + ".pkg";
-    if (std::optional<std::vector<uint8_t>> bytes = PkgOntoBase(scene, model, changes, archive)) {
+    if (std::optional<std::vector<uint8_t>> bytes = PkgOntoBase(scene, model, changes, archive, limits)) {
       out.Entries.push_back({entry, std::move(*bytes)});
     } else {
       out.Notes.push_back("model \"" + model.Name +
@@ -267,6 +272,7 @@ PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
       take("jpg/" + material.TextureName + ".jpg");
     }
   out.Notes.insert(out.Notes.begin(), fresh.Notes.begin(), fresh.Notes.end());
+  CheckEntrySizes(out.Entries, limits);
   return out;
 }
 

@@ -9,5 +9,6 @@
 #include "pack/PackBuild.h"
 
 // The entries that replace or join the base's. Raises PackError when the
-// base cannot be loaded.
-PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath);
+// base cannot be loaded, and as BuildArchiveFiles does for what a load under
+// `limits` would refuse.
+PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath, const LoadLimits& limits = {});

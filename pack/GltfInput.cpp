@@ -7,19 +7,31 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
+#include <memory>
+#include <set>
 
-#include "core/NameText.h"
+#include "core/Text.h"
 #include "export/ColourSpace.h"
+#include "pack/GltfAccessors.h"
+#include "pack/GltfJsonDepth.h"
+#include "pack/ModelFolder.h"
 #include "pack/NodePlacement.h"
+#include "pack/NodeTree.h"
+#include "pack/PackNames.h"
+#include "pack/PictureSize.h"
 
 namespace {
 
 using tinygltf::Value;
 
 constexpr int kMostPaintjobs = 127;  // seven bits of a shaders block's set count
-constexpr size_t kMostNameBytes = 255;
 constexpr const char* kVariants = "KHR_materials_variants";
+// Each primitive becomes a section of its own; a vehicle's objects have a few
+// each, one per material.
+constexpr uint64_t kMostPrimitives = 65536;
 
 // Keeps a picture's own bytes: the pack copies them, it never decodes them
 // here. Those of a buffer view are taken later, once the view is checked to
@@ -30,24 +42,12 @@ bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string
   return true;
 }
 
-bool NoFile(const std::string&, void*) { return false; }
-std::string SamePath(const std::string& path, void*) { return path; }
-bool NoRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
-  *err = "side file \"" + path + "\" is not read from memory";
-  return false;
-}
-bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
-  return false;
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string NameBytes(const std::string& text, const std::string& what) {
-  const std::optional<std::string> bytes = PkgNameBytes(text);
-  if (!bytes) throw PackError(what + ": the name " + Quoted(text) + " has characters Windows-1252 lacks");
-  if (bytes->size() > kMostNameBytes)
-    throw PackError(what + ": the name " + Quoted(text) + " is longer than 255 bytes");
-  return *bytes;
+// A total that stays at the largest value instead of wrapping.
+void AddTo(uint64_t& total, uint64_t more) {
+  total = more > std::numeric_limits<uint64_t>::max() - total ? std::numeric_limits<uint64_t>::max()
+                                                              : total + more;
 }
 
 std::optional<std::string> ExtraText(const Value& extras, const char* key) {
@@ -55,6 +55,7 @@ std::optional<std::string> ExtraText(const Value& extras, const char* key) {
   return extras.Get(key).Get<std::string>();
 }
 
+// Numbers a float holds; anything else counts as absent.
 template <size_t N>
 std::optional<std::array<float, N>> ExtraNumbers(const Value& extras, const char* key) {
   if (!extras.IsObject() || !extras.Has(key)) return std::nullopt;
@@ -64,35 +65,64 @@ std::optional<std::array<float, N>> ExtraNumbers(const Value& extras, const char
   for (size_t i = 0; i < N; ++i) {
     if (!list.Get(static_cast<int>(i)).IsNumber()) return std::nullopt;
     numbers[i] = static_cast<float>(list.Get(static_cast<int>(i)).GetNumberAsDouble());
+    if (!std::isfinite(numbers[i])) return std::nullopt;
   }
   return numbers;
 }
 
-std::string MimeTypeOf(const std::vector<uint8_t>& bytes) {
+std::string MimeTypeOf(const SharedBytes& bytes) {
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) return "image/png";
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return "image/jpeg";
+  if (bytes.size() >= 3 && bytes.data()[0] == 0xFF && bytes.data()[1] == 0xD8 &&
+      bytes.data()[2] == 0xFF)
+    return "image/jpeg";
   return {};
 }
 
 bool SameFactor(const Colour4& colour, const std::vector<double>& factor) {
   for (size_t i = 0; i < 4; ++i) {
-    const double expected = i < 3 ? LinearFromShown(colour[i]) : std::clamp(double{colour[i]}, 0.0, 1.0);
+    const double expected =
+        i < 3 ? LinearFromShown(colour[i]) : std::clamp(double{colour[i]}, 0.0, 1.0);
     if (std::abs(expected - factor[i]) > 1e-5) return false;
   }
   return true;
 }
 
+bool Finite(const Vec3& v) {
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+// A node with a mesh, where the walk over the node tree found it.
+struct PlannedObject {
+  int Node = -1;
+  Placement Placed;
+};
+
+struct PlannedModel {
+  std::string Name;
+  std::vector<PlannedObject> Objects;
+};
+
 class SceneReader {
  public:
-  SceneReader(const tinygltf::Model& gltf, const GltfInputOptions& options)
-      : gltf_(gltf), options_(options) {}
+  SceneReader(std::shared_ptr<tinygltf::Model> gltf, const ModelFolder& folder,
+              const GltfInputOptions& options)
+      : owner_(std::move(gltf)), gltf_(*owner_), folder_(folder), options_(options) {}
 
   PackScene Read() {
     ReadVariants();
     ReadImages();
     ReadMaterials();
-    ReadModels();
+    CheckPictureBudget();
+    std::vector<PlannedModel> models = PlanModels();
+    CheckGeometryBudget(models);
+    for (const PlannedModel& planned : models) {
+      PackModel& model = scene_.Models.emplace_back();
+      model.Name = planned.Name;
+      for (const PlannedObject& object : planned.Objects)
+        model.Objects.push_back(ReadObject(object));
+    }
+    NameModels();
     return std::move(scene_);
   }
 
@@ -108,25 +138,41 @@ class SceneReader {
     scene_.Paintjobs = std::max(1, count);
   }
 
+  static std::string ImageText(size_t index, const std::string& name) {
+    return "image " + std::to_string(index) + " " + Quoted(name);
+  }
+
+  // Pictures keep their bytes where the file holds them: those of a buffer
+  // view stay a part of the buffer, however many share it.
   void ReadImages() {
+    std::map<std::string, size_t> entries;  // lower-cased, to the image that has it
     for (size_t i = 0; i < gltf_.images.size(); ++i) {
-      const tinygltf::Image& source = gltf_.images[i];
-      const std::string what = "image " + std::to_string(i) + " " + Quoted(source.name);
+      tinygltf::Image& source = gltf_.images[i];
+      const std::string what = ImageText(i, source.name);
       PackImage& image = scene_.Images.emplace_back();
       if (source.bufferView >= 0)
         image.Bytes = ViewBytes(source.bufferView, what);
       else
-        image.Bytes.assign(source.image.begin(), source.image.end());
+        image.Bytes = SharedBytes(std::move(source.image));
       if (image.Bytes.empty() && !source.uri.empty())
-        throw PackError(what + ": its file " + Quoted(source.uri) + " is missing or empty");
+        throw PackError(what + ": its file " + Quoted(source.uri) + " " +
+                        folder_.WhyNotRead(source.uri));
       image.MimeType = MimeTypeOf(image.Bytes);
       if (image.MimeType.empty()) throw PackError(what + ": neither PNG nor JPEG");
       image.Name = source.name;
-      if (const auto entry = ExtraText(source.extras, "entry")) image.Entry = NameBytes(*entry, what);
+      if (const auto entry = ExtraText(source.extras, "entry")) {
+        image.Entry = EntryPath(*entry, what);
+        // Each entry is replaced once; a second picture for it would be
+        // decoded and written again for nothing.
+        const auto [other, added] = entries.emplace(AsciiLower(image.Entry), i);
+        if (!added)
+          throw PackError(what + ": its entry " + Quoted(*entry) + " is " +
+                          ImageText(other->second, "") + "'s too");
+      }
     }
   }
 
-  std::vector<uint8_t> ViewBytes(int index, const std::string& what) const {
+  SharedBytes ViewBytes(int index, const std::string& what) const {
     if (static_cast<size_t>(index) >= gltf_.bufferViews.size())
       throw PackError(what + ": buffer view " + std::to_string(index) + " does not exist");
     const tinygltf::BufferView& view = gltf_.bufferViews[static_cast<size_t>(index)];
@@ -135,8 +181,9 @@ class SceneReader {
     const std::vector<unsigned char>& buffer = gltf_.buffers[static_cast<size_t>(view.buffer)].data;
     if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
       throw PackError(what + ": buffer view " + std::to_string(index) + " reaches past its buffer");
-    return {buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset),
-            buffer.begin() + static_cast<std::ptrdiff_t>(view.byteOffset + view.byteLength)};
+    // Shares the ownership of the whole file's model, which holds the buffer.
+    return SharedBytes(std::shared_ptr<const std::vector<uint8_t>>(owner_, &buffer),
+                       std::span(buffer).subspan(view.byteOffset, view.byteLength));
   }
 
   void ReadMaterials() {
@@ -145,13 +192,16 @@ class SceneReader {
       const std::string what = "material " + std::to_string(i) + " " + Quoted(source.name);
       PackMaterial& material = scene_.Materials.emplace_back();
       const Value& extras = source.extras;
-      material.Name = NameBytes(ExtraText(extras, "name").value_or(source.name), what);
+      material.Name = PkgName(ExtraText(extras, "name").value_or(source.name), what);
       material.TextureName =
-          NameBytes(ExtraText(extras, "textureName").value_or(ExtraText(extras, "name").value_or(source.name)), what);
+          EntryNamePart(ExtraText(extras, "textureName")
+                            .value_or(ExtraText(extras, "name").value_or(source.name)),
+                        what);
       CMaterial& values = material.Values;
       const std::vector<double>& factor = source.pbrMetallicRoughness.baseColorFactor;
       if (factor.size() == 4)
-        values.Colour1 = {ShownFromLinear(factor[0]), ShownFromLinear(factor[1]), ShownFromLinear(factor[2]),
+        values.Colour1 = {ShownFromLinear(factor[0]), ShownFromLinear(factor[1]),
+                          ShownFromLinear(factor[2]),
                           static_cast<float>(std::clamp(factor[3], 0.0, 1.0))};
       // The exact colour the file kept, unless the factor was edited since.
       const std::optional<Colour4> kept = ExtraNumbers<4>(extras, "colour1");
@@ -159,10 +209,12 @@ class SceneReader {
       values.Colour2 = ExtraNumbers<4>(extras, "colour2").value_or(values.Colour2);
       values.Colour3 = ExtraNumbers<4>(extras, "colour3").value_or(values.Colour3);
       values.ShaderColour4 = ExtraNumbers<4>(extras, "colour4").value_or(values.ShaderColour4);
-      if (extras.IsObject() && extras.Has("value") && extras.Get("value").IsNumber())
+      if (extras.IsObject() && extras.Has("value") && extras.Get("value").IsNumber() &&
+          std::isfinite(static_cast<float>(extras.Get("value").GetNumberAsDouble())))
         values.ShaderValue = static_cast<float>(extras.Get("value").GetNumberAsDouble());
       values.ByteShader = extras.IsObject() && extras.Has("byteColours") &&
-                          extras.Get("byteColours").IsBool() && extras.Get("byteColours").Get<bool>();
+                          extras.Get("byteColours").IsBool() &&
+                          extras.Get("byteColours").Get<bool>();
       const int texture = source.pbrMetallicRoughness.baseColorTexture.index;
       if (texture >= 0 && static_cast<size_t>(texture) < gltf_.textures.size()) {
         const int image = gltf_.textures[static_cast<size_t>(texture)].source;
@@ -171,46 +223,87 @@ class SceneReader {
     }
   }
 
+  // The pictures the pack may write, each once by the entry it gets (a
+  // material's texture name, an image's kept entry), counted from their
+  // headers against what a load unpacks, before any is decoded.
+  void CheckPictureBudget() const {
+    const LoadLimits& limits = options_.Limits;
+    std::set<std::string> counted;
+    uint64_t total = 0;
+    const auto count = [&](size_t index, const std::string& entry) {
+      if (!counted.insert(AsciiLower(entry)).second) return;
+      const PackImage& image = scene_.Images[index];
+      const std::string what = ImageText(index, image.Name);
+      const std::optional<PictureSize> size =
+          image.MimeType == "image/png" ? PngSize(image.Bytes) : JpegSize(image.Bytes);
+      if (!size) throw PackError(what + ": its header does not give its size");
+      const uint64_t most = limits.MaxImageBytes / 4;
+      if (size->Width != 0 && size->Height > most / size->Width)
+        throw PackError(what + ": " + std::to_string(size->Width) + " x " +
+                        std::to_string(size->Height) +
+                        " pixels, more than a load decodes in one picture");
+      // A PNG is written decoded; a JPEG as it is, and decoded by the load.
+      const uint64_t pixels = uint64_t{size->Width} * size->Height * 4;
+      AddTo(total, image.MimeType == "image/png" ? pixels
+                                                 : std::max<uint64_t>(pixels, image.Bytes.size()));
+      if (total > limits.MaxBytesUnpackedPerLoad)
+        throw PackError(what + ": with it the pictures take " + std::to_string(total) +
+                        " bytes, more than a load unpacks (" +
+                        std::to_string(limits.MaxBytesUnpackedPerLoad) + ")");
+    };
+    for (const PackMaterial& material : scene_.Materials)
+      if (material.Image >= 0)
+        count(static_cast<size_t>(material.Image), "texture " + material.TextureName);
+    for (size_t i = 0; i < scene_.Images.size(); ++i)
+      if (!scene_.Images[i].Entry.empty()) count(i, "entry " + scene_.Images[i].Entry);
+  }
+
   // The scene's root nodes are the models; a wrapper node that only holds
   // them, as some programs add, is looked through. Loose objects at the top
-  // make one model of their own.
-  void ReadModels() {
+  // make one model of their own, or join the first.
+  std::vector<PlannedModel> PlanModels() const {
     std::vector<int> roots = SceneRoots();
+    CheckNodeTree(gltf_.nodes, roots, gltf_.scenes.empty());
     while (roots.size() == 1 && Node(roots[0]).mesh < 0 && !Node(roots[0]).children.empty() &&
            AllHaveChildren(Node(roots[0]).children))
       roots = Node(roots[0]).children;
-    PackModel loose;
+    std::vector<PlannedModel> models;
+    PlannedModel loose;
     for (const int root : roots) {
       const tinygltf::Node& node = Node(root);
       if (node.children.empty()) {
-        if (node.mesh >= 0) AddObject(loose, root, NodePlacement(node));
+        if (node.mesh >= 0) loose.Objects.push_back({root, NodePlacement(node)});
         continue;
       }
-      PackModel& model = scene_.Models.emplace_back();
+      PlannedModel& model = models.emplace_back();
       model.Name = node.name;
       // Where a model lies is the load's to work out (a trailer is hitched),
       // so its root's translation is left out.
       Placement placement = NodePlacement(node);
       placement.Translation = {0, 0, 0};
-      AddObjects(model, root, placement);
+      ForEachNodeBelow(gltf_.nodes, root, placement, [&](int index, const Placement& placed) {
+        if (Node(index).mesh >= 0) model.Objects.push_back({index, placed});
+      });
     }
     if (!loose.Objects.empty()) {
-      loose.Name = scene_.Models.empty() ? "model" : scene_.Models[0].Name;
-      if (!scene_.Models.empty())
-        for (PackObject& object : loose.Objects) scene_.Models[0].Objects.push_back(std::move(object));
-      else
-        scene_.Models.push_back(std::move(loose));
+      if (models.empty()) {
+        loose.Name = "model";
+        models.push_back(std::move(loose));
+      } else {
+        models[0].Objects.insert(models[0].Objects.end(), loose.Objects.begin(),
+                                 loose.Objects.end());
+      }
     }
-    if (scene_.Models.empty()) throw PackError("the scene has no object with a mesh");
-    NameModels();
-    CheckLimits();
+    if (models.empty()) throw PackError("the scene has no object with a mesh");
+    return models;
   }
 
   std::vector<int> SceneRoots() const {
     if (!gltf_.scenes.empty()) {
-      const size_t scene = gltf_.defaultScene >= 0 && static_cast<size_t>(gltf_.defaultScene) < gltf_.scenes.size()
-                               ? static_cast<size_t>(gltf_.defaultScene)
-                               : 0;
+      const size_t scene =
+          gltf_.defaultScene >= 0 && static_cast<size_t>(gltf_.defaultScene) < gltf_.scenes.size()
+              ? static_cast<size_t>(gltf_.defaultScene)
+              : 0;
       return gltf_.scenes[scene].nodes;
     }
     // Without a scene, every node that is no one's child.
@@ -236,25 +329,80 @@ class SceneReader {
     return gltf_.nodes[static_cast<size_t>(index)];
   }
 
-  void AddObjects(PackModel& model, int index, const Placement& placement) {
-    if (++visited_ > gltf_.nodes.size()) throw PackError("the node tree has a cycle");
-    const tinygltf::Node& node = Node(index);
-    if (node.mesh >= 0) AddObject(model, index, placement);
-    for (const int child : node.children)
-      AddObjects(model, child, Combined(placement, NodePlacement(Node(child))));
+  static std::string ObjectText(const tinygltf::Node& node) {
+    return "object " + Quoted(node.name);
   }
 
-  void AddObject(PackModel& model, int index, const Placement& placement) {
-    const tinygltf::Node& node = Node(index);
-    const std::string what = "object " + Quoted(node.name);
-    PackObject& object = model.Objects.emplace_back();
+  const tinygltf::Mesh& MeshOf(const tinygltf::Node& node) const {
+    if (static_cast<size_t>(node.mesh) >= gltf_.meshes.size())
+      throw PackError(ObjectText(node) + ": its mesh " + std::to_string(node.mesh) +
+                      " does not exist");
+    return gltf_.meshes[static_cast<size_t>(node.mesh)];
+  }
+
+  static std::string PrimitiveText(const tinygltf::Node& node, const tinygltf::Mesh& mesh,
+                                   size_t p) {
+    return ObjectText(node) + ", mesh " + Quoted(mesh.name) + " primitive " + std::to_string(p);
+  }
+
+  // What the objects will hold, from their accessors' counts, against what a
+  // load takes, before a vertex is read: a mesh that many nodes use counts
+  // for each of them.
+  void CheckGeometryBudget(const std::vector<PlannedModel>& models) const {
+    const LoadLimits& limits = options_.Limits;
+    uint64_t objects = 0, primitives = 0, faces = 0, vertices = 0;
+    for (const PlannedModel& model : models) objects += model.Objects.size();
+    if (objects > static_cast<uint64_t>(limits.MaxImportedMeshes))
+      throw PackError("the scene has " + std::to_string(objects) +
+                      " objects, a load takes at most " + std::to_string(limits.MaxImportedMeshes));
+    const auto check = [](const std::string& what, const char* counted, uint64_t count,
+                          uint64_t most, const char* taker = "a load") {
+      if (count > most)
+        throw PackError(what + ": with it the scene has " + std::to_string(count) + " " + counted +
+                        ", " + taker + " takes at most " + std::to_string(most));
+    };
+    for (const PlannedModel& model : models)
+      for (const PlannedObject& object : model.Objects) {
+        const tinygltf::Node& node = Node(object.Node);
+        const tinygltf::Mesh& mesh = MeshOf(node);
+        AddTo(primitives, mesh.primitives.size());
+        check(ObjectText(node), "primitives", primitives, kMostPrimitives, "the pack");
+        for (size_t p = 0; p < mesh.primitives.size(); ++p) {
+          const tinygltf::Primitive& primitive = mesh.primitives[p];
+          const auto position = primitive.attributes.find("POSITION");
+          if (position == primitive.attributes.end()) continue;  // refused when it is read
+          const std::string what = PrimitiveText(node, mesh, p);
+          const size_t count =
+              LocateAccessor(gltf_, position->second, TINYGLTF_TYPE_VEC3, what + " POSITION").Count;
+          const size_t corners = primitive.indices >= 0
+                                     ? LocateAccessor(gltf_, primitive.indices,
+                                                      TINYGLTF_TYPE_SCALAR, what + " indices")
+                                           .Count
+                                     : count;
+          AddTo(vertices, count);
+          AddTo(faces, corners / 3);
+        }
+        check(ObjectText(node), "vertices", vertices,
+              static_cast<uint64_t>(limits.MaxImportedVertices));
+        check(ObjectText(node), "faces", faces, static_cast<uint64_t>(limits.MaxImportedFaces));
+      }
+  }
+
+  PackObject ReadObject(const PlannedObject& planned) {
+    const tinygltf::Node& node = Node(planned.Node);
+    const Placement& placement = planned.Placed;
+    const std::string what = ObjectText(node);
+    PackObject object;
     // The export keeps the archive's name in extras; a node renamed since
     // (other than the number that keeps node names unique) takes its own.
     const std::optional<std::string> kept = ExtraText(node.extras, "name");
     const bool renamed = !kept || !(node.name == *kept || node.name.rfind(*kept + " ", 0) == 0);
-    object.Name = NameBytes(renamed ? node.name : *kept, what);
-    object.Offset = {static_cast<float>(placement.Translation[0]), static_cast<float>(placement.Translation[1]),
+    object.Name = EntryNamePart(renamed ? node.name : *kept, what);
+    object.Offset = {static_cast<float>(placement.Translation[0]),
+                     static_cast<float>(placement.Translation[1]),
                      static_cast<float>(placement.Translation[2])};
+    if (!Finite(object.Offset))
+      throw PackError(what + ": its translation is not a finite number of floats");
     object.Baked = !IsPlainTranslation(placement);
     if (node.extras.IsObject() && node.extras.Has("transform")) {
       const Value& transform = node.extras.Get("transform");
@@ -265,14 +413,19 @@ class SceneReader {
       mtx.Offset = ExtraNumbers<3>(transform, "offset").value_or(mtx.Offset);
       object.Transform = mtx;
     }
-    if (static_cast<size_t>(node.mesh) >= gltf_.meshes.size())
-      throw PackError(what + ": its mesh " + std::to_string(node.mesh) + " does not exist");
-    const tinygltf::Mesh& mesh = gltf_.meshes[static_cast<size_t>(node.mesh)];
+    const tinygltf::Mesh& mesh = MeshOf(node);
     for (size_t p = 0; p < mesh.primitives.size(); ++p) {
-      const std::string primitiveWhat = what + ", mesh " + Quoted(mesh.name) + " primitive " + std::to_string(p);
-      object.Primitives.push_back(ReadPrimitive(mesh.primitives[p], primitiveWhat));
-      if (object.Baked) Bake(object.Primitives.back(), placement);
+      const std::string primitiveWhat = PrimitiveText(node, mesh, p);
+      PackPrimitive& primitive =
+          object.Primitives.emplace_back(ReadPrimitive(mesh.primitives[p], primitiveWhat));
+      if (!object.Baked) continue;
+      Bake(primitive, placement);
+      for (const CVertex& vertex : primitive.Vertices)
+        if (!Finite(vertex.Position))
+          throw PackError(primitiveWhat +
+                          ": its node's rotation or scale takes a position past the floats");
     }
+    return object;
   }
 
   PackPrimitive ReadPrimitive(const tinygltf::Primitive& source, const std::string& what) {
@@ -280,30 +433,46 @@ class SceneReader {
       throw PackError(what + ": mode " + std::to_string(source.mode) + " is not triangles");
     const auto position = source.attributes.find("POSITION");
     if (position == source.attributes.end()) throw PackError(what + ": no POSITION");
+    const auto normal = source.attributes.find("NORMAL");
+    const auto uv = source.attributes.find("TEXCOORD_0");
+    // Counts compared before anything is copied.
+    const size_t count =
+        LocateAccessor(gltf_, position->second, TINYGLTF_TYPE_VEC3, what + " POSITION").Count;
+    if (normal != source.attributes.end() &&
+        LocateAccessor(gltf_, normal->second, TINYGLTF_TYPE_VEC3, what + " NORMAL").Count != count)
+      throw PackError(what + ": NORMAL and POSITION differ in count");
+    if (uv != source.attributes.end() &&
+        LocateAccessor(gltf_, uv->second, TINYGLTF_TYPE_VEC2, what + " TEXCOORD_0").Count != count)
+      throw PackError(what + ": TEXCOORD_0 and POSITION differ in count");
     PackPrimitive out;
-    const std::vector<std::array<float, 3>> positions = Floats<3>(position->second, what + " POSITION");
+    const std::vector<std::array<float, 3>> positions =
+        ReadVec3(gltf_, position->second, what + " POSITION");
     out.Vertices.resize(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) out.Vertices[i].Position = positions[i];
-    if (const auto normal = source.attributes.find("NORMAL"); normal != source.attributes.end()) {
-      const auto normals = Floats<3>(normal->second, what + " NORMAL");
-      if (normals.size() != positions.size()) throw PackError(what + ": NORMAL and POSITION differ in count");
+    for (size_t i = 0; i < positions.size(); ++i) {
+      out.Vertices[i].Position = positions[i];
+      if (!Finite(positions[i]))
+        throw PackError(what + " POSITION: accessor " + std::to_string(position->second) +
+                        " holds vertex " + std::to_string(i) + ", which is not a finite number");
+    }
+    if (normal != source.attributes.end()) {
+      const auto normals = ReadVec3(gltf_, normal->second, what + " NORMAL");
       for (size_t i = 0; i < normals.size(); ++i) out.Vertices[i].Normal = normals[i];
       out.HasNormals = true;
     }
-    if (const auto uv = source.attributes.find("TEXCOORD_0"); uv != source.attributes.end()) {
-      const auto uvs = Floats<2>(uv->second, what + " TEXCOORD_0");
-      if (uvs.size() != positions.size()) throw PackError(what + ": TEXCOORD_0 and POSITION differ in count");
+    if (uv != source.attributes.end()) {
+      const auto uvs = ReadVec2(gltf_, uv->second, what + " TEXCOORD_0");
       for (size_t i = 0; i < uvs.size(); ++i) out.Vertices[i].TexCoord = uvs[i];
       out.HasTexCoords = true;
     }
     if (source.indices >= 0) {
-      out.Corners = Indices(source.indices, what + " indices");
+      out.Corners = ReadIndices(gltf_, source.indices, what + " indices");
     } else {
       out.Corners.resize(positions.size());
       for (size_t i = 0; i < positions.size(); ++i) out.Corners[i] = static_cast<uint32_t>(i);
     }
     if (out.Corners.size() % 3 != 0)
-      throw PackError(what + ": " + std::to_string(out.Corners.size()) + " corners are no whole triangles");
+      throw PackError(what + ": " + std::to_string(out.Corners.size()) +
+                      " corners are no whole triangles");
     for (const uint32_t corner : out.Corners)
       if (corner >= positions.size())
         throw PackError(what + ": index " + std::to_string(corner) + " is past its " +
@@ -313,17 +482,21 @@ class SceneReader {
   }
 
   // A variant without a mapping shows the primitive's own material.
-  std::vector<int> PaintjobMaterials(const tinygltf::Primitive& source, const std::string& what) const {
-    const int own = source.material >= 0 && static_cast<size_t>(source.material) < scene_.Materials.size()
-                        ? source.material
-                        : -1;
+  std::vector<int> PaintjobMaterials(const tinygltf::Primitive& source,
+                                     const std::string& what) const {
+    const int own =
+        source.material >= 0 && static_cast<size_t>(source.material) < scene_.Materials.size()
+            ? source.material
+            : -1;
     std::vector<int> materials(static_cast<size_t>(scene_.Paintjobs), own);
     const auto found = source.extensions.find(kVariants);
     if (found == source.extensions.end() || !found->second.Has("mappings")) return materials;
     const Value& mappings = found->second.Get("mappings");
     for (size_t m = 0; mappings.IsArray() && m < mappings.ArrayLen(); ++m) {
       const Value& mapping = mappings.Get(static_cast<int>(m));
-      if (!mapping.Has("material") || !mapping.Get("material").IsNumber() || !mapping.Has("variants")) continue;
+      if (!mapping.Has("material") || !mapping.Get("material").IsNumber() ||
+          !mapping.Has("variants"))
+        continue;
       const int material = static_cast<int>(mapping.Get("material").GetNumberAsDouble());
       if (material < 0 || static_cast<size_t>(material) >= scene_.Materials.size())
         throw PackError(what + ": a variant mapping names material " + std::to_string(material) +
@@ -331,98 +504,11 @@ class SceneReader {
       const Value& variants = mapping.Get("variants");
       for (size_t v = 0; variants.IsArray() && v < variants.ArrayLen(); ++v) {
         const double variant = variants.Get(static_cast<int>(v)).GetNumberAsDouble();
-        if (variant >= 0 && variant < scene_.Paintjobs) materials[static_cast<size_t>(variant)] = material;
+        if (variant >= 0 && variant < scene_.Paintjobs)
+          materials[static_cast<size_t>(variant)] = material;
       }
     }
     return materials;
-  }
-
-  // The bytes of an accessor's elements, checked to lie inside the buffer.
-  struct Elements {
-    const uint8_t* First = nullptr;
-    size_t Count = 0;
-    size_t Stride = 0;
-    int ComponentType = 0;
-    bool Normalized = false;
-  };
-
-  Elements Locate(int index, int type, const std::string& what) const {
-    if (index < 0 || static_cast<size_t>(index) >= gltf_.accessors.size())
-      throw PackError(what + ": accessor " + std::to_string(index) + " does not exist");
-    const tinygltf::Accessor& accessor = gltf_.accessors[static_cast<size_t>(index)];
-    if (accessor.type != type) throw PackError(what + ": accessor " + std::to_string(index) + " has the wrong type");
-    if (accessor.sparse.isSparse) throw PackError(what + ": sparse accessors are not read");
-    const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor.componentType));
-    if (componentSize <= 0) throw PackError(what + ": unknown component type");
-    const size_t elementSize = static_cast<size_t>(componentSize) * static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(type)));
-    Elements elements{nullptr, accessor.count, elementSize, accessor.componentType, accessor.normalized};
-    if (accessor.count == 0) return elements;
-    if (accessor.bufferView < 0 || static_cast<size_t>(accessor.bufferView) >= gltf_.bufferViews.size())
-      throw PackError(what + ": accessor " + std::to_string(index) + " has no buffer view");
-    const tinygltf::BufferView& view = gltf_.bufferViews[static_cast<size_t>(accessor.bufferView)];
-    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= gltf_.buffers.size())
-      throw PackError(what + ": its buffer view has no buffer");
-    const std::vector<unsigned char>& buffer = gltf_.buffers[static_cast<size_t>(view.buffer)].data;
-    if (view.byteStride != 0) elements.Stride = view.byteStride;
-    if (elements.Stride < elementSize) throw PackError(what + ": its byte stride is too small");
-    const uint64_t last = uint64_t{accessor.byteOffset} + uint64_t{elements.Stride} * (accessor.count - 1) + elementSize;
-    if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset ||
-        last > view.byteLength)
-      throw PackError(what + ": accessor " + std::to_string(index) + " reaches past its buffer");
-    elements.First = buffer.data() + view.byteOffset + accessor.byteOffset;
-    return elements;
-  }
-
-  template <size_t N>
-  std::vector<std::array<float, N>> Floats(int index, const std::string& what) const {
-    const Elements elements = Locate(index, N == 3 ? TINYGLTF_TYPE_VEC3 : TINYGLTF_TYPE_VEC2, what);
-    std::vector<std::array<float, N>> out(elements.Count);
-    for (size_t i = 0; i < elements.Count; ++i) {
-      const uint8_t* element = elements.First + i * elements.Stride;
-      for (size_t c = 0; c < N; ++c) out[i][c] = Component(element, c, elements, what);
-    }
-    return out;
-  }
-
-  float Component(const uint8_t* element, size_t c, const Elements& elements, const std::string& what) const {
-    switch (elements.ComponentType) {
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-        float value;
-        std::memcpy(&value, element + 4 * c, 4);
-        return value;
-      }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        if (elements.Normalized) return element[c] / 255.0f;
-        break;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-        if (elements.Normalized) {
-          uint16_t value;
-          std::memcpy(&value, element + 2 * c, 2);
-          return value / 65535.0f;
-        }
-        break;
-    }
-    throw PackError(what + ": components that are neither float nor normalized unsigned");
-  }
-
-  std::vector<uint32_t> Indices(int index, const std::string& what) const {
-    const Elements elements = Locate(index, TINYGLTF_TYPE_SCALAR, what);
-    std::vector<uint32_t> out(elements.Count);
-    for (size_t i = 0; i < elements.Count; ++i) {
-      const uint8_t* element = elements.First + i * elements.Stride;
-      switch (elements.ComponentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = element[0]; break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-          uint16_t value;
-          std::memcpy(&value, element, 2);
-          out[i] = value;
-          break;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], element, 4); break;
-        default: throw PackError(what + ": indices that are not unsigned integers");
-      }
-    }
-    return out;
   }
 
   // The vehicle is the first model, a trailer the one whose name ends so;
@@ -431,80 +517,85 @@ class SceneReader {
     constexpr std::string_view kTrailer = "_trailer";
     const std::string& name = options_.ModelName;
     for (PackModel& model : scene_.Models) {
-      const bool trailer = model.Name.size() > kTrailer.size() &&
-                           model.Name.compare(model.Name.size() - kTrailer.size(), kTrailer.size(), kTrailer) == 0;
+      const bool trailer =
+          model.Name.size() > kTrailer.size() &&
+          model.Name.compare(model.Name.size() - kTrailer.size(), kTrailer.size(), kTrailer) == 0;
       if (!name.empty()) model.Name = trailer ? name + std::string(kTrailer) : name;
-      model.Name = NameBytes(model.Name, "model " + Quoted(model.Name));
+      model.Name = EntryNamePart(model.Name, "model " + Quoted(model.Name));
       if (model.Name.empty()) throw PackError("a model without a name: give --model");
     }
   }
 
-  void CheckLimits() const {
-    size_t objects = 0, faces = 0, vertices = 0;
-    for (const PackModel& model : scene_.Models) {
-      objects += model.Objects.size();
-      for (const PackObject& object : model.Objects)
-        for (const PackPrimitive& primitive : object.Primitives) {
-          faces += primitive.Corners.size() / 3;
-          vertices += primitive.Vertices.size();
-        }
-    }
-    const LoadLimits& limits = options_.Limits;
-    const auto check = [](const char* what, size_t count, int most) {
-      if (count > static_cast<size_t>(most))
-        throw PackError(std::string("the scene has ") + std::to_string(count) + " " + what +
-                        ", a load takes at most " + std::to_string(most));
-    };
-    check("objects", objects, limits.MaxImportedMeshes);
-    check("faces", faces, limits.MaxImportedFaces);
-    check("vertices", vertices, limits.MaxImportedVertices);
-  }
-
-  const tinygltf::Model& gltf_;
+  std::shared_ptr<tinygltf::Model> owner_;
+  tinygltf::Model& gltf_;
+  const ModelFolder& folder_;
   const GltfInputOptions& options_;
   PackScene scene_;
-  size_t visited_ = 0;
 };
 
-PackScene Converted(bool loaded, const std::string& err, const tinygltf::Model& gltf,
-                    const GltfInputOptions& options) {
-  if (!loaded) throw PackError(err.empty() ? std::string("not a glTF file") : err);
-  return SceneReader(gltf, options).Read();
+// A glTF file and its side files hold at most the geometry a load reads and
+// the pictures it unpacks.
+uint64_t MostGltfBytes(const LoadLimits& limits) {
+  return limits.MaxPkgBytes + limits.MaxBytesUnpackedPerLoad;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path, uint64_t most) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > most)
+    throw PackError(Quoted(path) + " has " + std::to_string(size) +
+                    " bytes, more than a glTF file may hold (" + std::to_string(most) + ")");
+  std::ifstream file(std::filesystem::path(path), std::ios::binary);
+  std::vector<uint8_t> bytes(error ? 0 : static_cast<size_t>(size));
+  if (error || !file ||
+      !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    throw PackError("cannot read " + Quoted(path));
+  return bytes;
+}
+
+// The file's JSON is measured before it is parsed, its side files come from
+// `folder` alone.
+PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder,
+                   const GltfInputOptions& options) {
+  if (JsonDepth(GltfJsonText(bytes), kDeepestGltfJson) > kDeepestGltfJson)
+    throw PackError("its JSON nests deeper than " + std::to_string(kDeepestGltfJson) + " levels");
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(KeepImageBytes, nullptr);
+  loader.SetFsCallbacks(folder.Callbacks());
+  auto gltf = std::make_shared<tinygltf::Model>();
+  std::string err, warn;
+  const auto size =
+      static_cast<unsigned>(std::min<size_t>(bytes.size(), std::numeric_limits<unsigned>::max()));
+  const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+  // No base folder: the side file's name reaches the folder's callbacks as
+  // the file wrote it.
+  const bool loaded =
+      binary ? loader.LoadBinaryFromMemory(gltf.get(), &err, &warn, bytes.data(), size, "")
+             : loader.LoadASCIIFromString(gltf.get(), &err, &warn,
+                                          reinterpret_cast<const char*>(bytes.data()), size, "");
+  if (!loaded) {
+    // Buffers are read in order and the first that fails ends the load.
+    if (!folder.LastFailure().empty() && err.find("File read error") != std::string::npos)
+      throw PackError("buffer " + std::to_string(gltf->buffers.size()) + ": its file " +
+                      folder.LastFailure());
+    throw PackError(err.empty() ? std::string("not a glTF file") : err);
+  }
+  return SceneReader(std::move(gltf), folder, options).Read();
 }
 
 }  // namespace
 
 PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options) {
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(KeepImageBytes, nullptr);
-  tinygltf::Model gltf;
-  std::string err, warn;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) throw PackError("cannot open " + Quoted(path));
-  bool binary = false;
-  {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    char magic[4] = {};
-    if (file) {
-      binary = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "glTF", 4) == 0;
-      std::fclose(file);
-    }
-  }
-  const bool loaded = binary ? loader.LoadBinaryFromFile(&gltf, &err, &warn, path)
-                             : loader.LoadASCIIFromFile(&gltf, &err, &warn, path);
-  return Converted(loaded, err, gltf, options);
+  if (!std::filesystem::is_regular_file(path, error))
+    throw PackError("cannot open " + Quoted(path));
+  const uint64_t most = MostGltfBytes(options.Limits);
+  const std::vector<uint8_t> bytes = FileBytes(path, most);
+  ModelFolder folder(path, most - bytes.size());
+  return ReadGltf(bytes, folder, options);
 }
 
 PackScene ReadGltfBytes(std::span<const uint8_t> bytes, const GltfInputOptions& options) {
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(KeepImageBytes, nullptr);
-  loader.SetFsCallbacks({NoFile, SamePath, NoRead, NoWrite, nullptr});
-  tinygltf::Model gltf;
-  std::string err, warn;
-  const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-  const bool loaded =
-      binary ? loader.LoadBinaryFromMemory(&gltf, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()))
-             : loader.LoadASCIIFromString(&gltf, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                          static_cast<unsigned>(bytes.size()), "");
-  return Converted(loaded, err, gltf, options);
+  ModelFolder none;
+  return ReadGltf(bytes, none, options);
 }

@@ -1,10 +1,17 @@
 #pragma once
-// Reads a .glb or .gltf file (with its side files) into a PackScene. Every
-// refusal raises PackError naming the element: a primitive that is not
-// triangles or has no POSITION, an accessor outside its buffer, an index
-// outside its primitive, a picture that is neither PNG nor JPEG, a name that
-// Windows-1252 cannot hold, more paintjobs than a shaders block can count,
-// more objects, faces or vertices than a load takes, missing side files.
+// Reads a .glb or .gltf file (with its side files) into a PackScene. What the
+// file will make is counted before it is made: the JSON's depth before it is
+// parsed, the objects, vertices and faces of every node that draws a mesh
+// before a vertex is read, the pictures' sizes from their headers before one
+// is decoded. Every refusal raises PackError naming the element: JSON nested
+// too deep, a node tree with a cycle or a node reached twice, a primitive
+// that is not triangles or has no POSITION, an accessor outside its buffer, a
+// position that is no finite number, an index outside its primitive, a
+// picture that is neither PNG nor JPEG, a name that Windows-1252 cannot hold
+// or that would take an archive entry out of its folder, more paintjobs than
+// a shaders block can count, more objects, faces, vertices or picture bytes
+// than a load takes, side files that are missing or lie outside the model's
+// folder.
 
 #include <cstdint>
 #include <span>

@@ -5,8 +5,11 @@
 // pictures with their own bytes. Names are Windows-1252 bytes, as in the
 // archive.
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,10 +30,33 @@ struct PackMaterial {
   int Image = -1;           // the picture of its base colour texture
 };
 
+// A picture's bytes as a part of the buffer they lie in, which the pictures
+// of one buffer share: many pictures on one buffer cost its bytes once.
+class SharedBytes {
+ public:
+  SharedBytes() = default;
+  // `part` lies inside `*whole`.
+  SharedBytes(std::shared_ptr<const std::vector<uint8_t>> whole, std::span<const uint8_t> part)
+      : whole_(std::move(whole)), part_(part) {}
+  explicit SharedBytes(std::vector<uint8_t> bytes)
+      : whole_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))), part_(*whole_) {}
+
+  const uint8_t* begin() const { return part_.data(); }
+  const uint8_t* end() const { return part_.data() + part_.size(); }
+  const uint8_t* data() const { return part_.data(); }
+  size_t size() const { return part_.size(); }
+  bool empty() const { return part_.empty(); }
+  friend bool operator==(const SharedBytes& a, const SharedBytes& b) { return std::ranges::equal(a, b); }
+
+ private:
+  std::shared_ptr<const std::vector<uint8_t>> whole_;
+  std::span<const uint8_t> part_;
+};
+
 struct PackImage {
   std::string Name;
   std::string MimeType;  // "image/png" or "image/jpeg", from the bytes
-  std::vector<uint8_t> Bytes;
+  SharedBytes Bytes;
   std::string Entry;  // extras "entry": where it came from, when it came from an archive
 };
 

@@ -369,7 +369,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadGltf{"name_outside_windows_1252", Gltf(R"({"name": "Ω_H", "mesh": 0})", kTriangles), "object \"Ω_H\""},
         BadGltf{"too_many_paintjobs", Gltf(kNode, kTriangles, Variants(128)), "at most 127 paintjobs"},
         BadGltf{"missing_side_file", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "gone.bin", "byteLength": 4}]})",
-                "gone.bin"}),
+                "gone.bin"},
+        BadGltf{"node_cycle", Gltf(R"({"name": "A_H", "mesh": 0, "children": [0]})", kTriangles),
+                "node 0 \"A_H\" is its own descendant: the node tree has a cycle"},
+        BadGltf{"root_named_to_climb", Gltf(R"({"name": "../../up", "children": [1]}, {"name": "A_H", "mesh": 0})", kTriangles),
+                "model \"../../up\": the name \"../../up\" holds a slash"},
+        BadGltf{"climbing_side_file",
+                R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "..%2fsecret.bin", "byteLength": 44}]})",
+                "buffer 0: its file \"../secret.bin\" is outside the model's folder"}),
     [](const auto& info) { return info.param.Name; });
+
+// A secret beside the model's folder that would pack if it were read: as
+// big as the buffer the model asks for.
+TEST_F(PackTest, NothingOutsideTheModelsFolderIsPacked) {
+  std::filesystem::create_directory(File("model"));
+  WriteText("secret.bin", std::string(44, '\0'));
+  std::vector<std::string> uris = {"../secret.bin", "..%2Fsecret.bin",
+                                   std::filesystem::path(File("secret.bin")).generic_string()};
+#ifndef _WIN32  // links need rights a Windows user may lack
+  std::filesystem::create_symlink("../secret.bin", File("model/link.bin"));
+  uris.push_back("link.bin");
+#endif
+  for (const std::string& uri : uris) {
+    std::string text = Gltf(kNode, kTriangles);
+    text.replace(text.find(kTriangle), std::strlen(kTriangle), uri);
+    WriteText("model/car.gltf", text);
+    const CliResult result = RunCli({"pack", File("model/car.gltf"), "-o", File("out.ar")});
+    EXPECT_EQ(result.Status, 1) << uri << ": " << result.Err;
+    EXPECT_NE(result.Err.find("is outside the model's folder"), std::string::npos) << uri << ": " << result.Err;
+    EXPECT_FALSE(std::filesystem::exists(File("out.ar"))) << uri;
+  }
+}
 
 }  // namespace

@@ -7,52 +7,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <nlohmann/json.hpp>
 
+#include "demo/GltfFixtures.h"
 #include "pack/GltfInput.h"
 #include "pack/PackBuild.h"
 
 namespace {
-
-using Json = nlohmann::json;
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-  static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const size_t left = bytes.size() - i;
-    uint32_t word = uint32_t{bytes[i]} << 16;
-    if (left > 1) word |= uint32_t{bytes[i + 1]} << 8;
-    if (left > 2) word |= bytes[i + 2];
-    for (size_t k = 0; k < 4; ++k) out += k <= left ? kDigits[(word >> (18 - 6 * k)) & 63] : '=';
-  }
-  return out;
-}
-
-// A file with one triangle mesh (positions (1,0,0), (0,1,0), (0,0,1) and
-// normals (1,0,0)), to which a test adds its nodes, materials and the rest.
-Json TriangleFile() {
-  std::vector<uint8_t> buffer;
-  const auto put = [&](float value) {
-    uint8_t bytes[4];
-    std::memcpy(bytes, &value, 4);
-    buffer.insert(buffer.end(), bytes, bytes + 4);
-  };
-  for (int v = 0; v < 3; ++v)
-    for (int axis = 0; axis < 3; ++axis) put(v == axis ? 1.0f : 0.0f);
-  for (int v = 0; v < 3; ++v)
-    for (int axis = 0; axis < 3; ++axis) put(axis == 0 ? 1.0f : 0.0f);
-  for (const uint16_t index : {0, 1, 2, 0}) buffer.insert(buffer.end(), {static_cast<uint8_t>(index), 0});
-  Json file = Json::parse(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [],
-    "meshes": [{"name": "tri", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2}]}],
-    "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 36},
-                    {"buffer": 0, "byteOffset": 72, "byteLength": 6}],
-    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 1]},
-                  {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"},
-                  {"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"}]})");
-  file["buffers"] = {{{"uri", "data:application/octet-stream;base64," + Base64(buffer)}, {"byteLength", buffer.size()}}};
-  return file;
-}
 
 PackScene Read(const Json& file, const std::string& modelName = "") {
   const std::string text = file.dump();
@@ -60,7 +20,7 @@ PackScene Read(const Json& file, const std::string& modelName = "") {
 }
 
 TEST(GltfInput, ObjectsLieUnderTheirModelsAtTheirOffsets) {
-  Json file = TriangleFile();
+  Json file = TriangleGltf();
   file["scenes"][0]["nodes"] = {0, 2};
   file["nodes"] = Json::parse(R"([
     {"name": "car", "children": [1], "translation": [5, 5, 5]},
@@ -89,7 +49,7 @@ TEST(GltfInput, ObjectsLieUnderTheirModelsAtTheirOffsets) {
 }
 
 TEST(GltfInput, AWrapperAroundTheModelsIsLookedThrough) {
-  Json file = TriangleFile();
+  Json file = TriangleGltf();
   file["nodes"] = Json::parse(R"([{"name": "ROOT", "children": [1]}, {"name": "car", "children": [2]},
                                   {"name": "BODY_H", "mesh": 0}])");
   const PackScene scene = Read(file);
@@ -98,7 +58,7 @@ TEST(GltfInput, AWrapperAroundTheModelsIsLookedThrough) {
 }
 
 TEST(GltfInput, RotationAndScaleAreBakedAndReportedOncePerObject) {
-  Json file = TriangleFile();
+  Json file = TriangleGltf();
   file["meshes"][0]["primitives"].push_back(file["meshes"][0]["primitives"][0]);
   // A quarter turn about z and twice the size.
   const double half = std::sqrt(0.5);
@@ -121,7 +81,7 @@ TEST(GltfInput, RotationAndScaleAreBakedAndReportedOncePerObject) {
 }
 
 TEST(GltfInput, AVariantWithoutAMappingShowsThePrimitivesOwnMaterial) {
-  Json file = TriangleFile();
+  Json file = TriangleGltf();
   file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
   file["materials"] = {{{"name", "red"}}, {{"name", "blue"}}};
   file["extensions"]["KHR_materials_variants"]["variants"] = {{{"name", "a"}}, {{"name", "b"}}, {{"name", "c"}}};
@@ -147,7 +107,7 @@ TEST(GltfInput, TheDrawingColourIsTheKeptOneUnlessTheFactorWasEdited) {
                          {"extras", {{"colour1", {0.5, 1, 0, 1}}}}}, {1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
-    Json file = TriangleFile();
+    Json file = TriangleGltf();
     file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
     file["materials"] = Json::array({c.Material});
     const Colour4 read = Read(file).Materials.at(0).Values.Colour1;
@@ -172,7 +132,7 @@ TEST(GltfInput, RefusalsNameTheElement) {
       {"material name", [](Json& f) { f["materials"] = {{{"name", "\xE2\x98\x83"}}}; }, "material 0"},
   };
   for (const Refusal& refusal : refusals) {
-    Json file = TriangleFile();
+    Json file = TriangleGltf();
     file["nodes"] = {{{"name", "car"}, {"children", {1}}}, {{"name", "BODY_H"}, {"mesh", 0}}};
     refusal.Break(file);
     try {
