@@ -21,6 +21,7 @@
 #include "X11Title.h"
 #include "app/Mainwindow.h"
 #include "core/ScriptedInteraction.h"
+#include "core/Version.h"
 
 class MainwindowTest : public QObject {
   Q_OBJECT
@@ -96,7 +97,7 @@ class MainwindowTest : public QObject {
   void initialWindow() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    QCOMPARE(window.windowTitle(), "Karvelo 2007.2");
+    QCOMPARE(window.windowTitle(), QString("Karvelo ") + kKarveloVersion);
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QCOMPARE(Find<QLabel>(window, "lblResolution")->text(), "Resolution: 0x0");
     QCOMPARE(Find<QListWidget>(window, "lbObjects")->count(), 0);
@@ -123,7 +124,7 @@ class MainwindowTest : public QObject {
     TFrmMain window({}, ui);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(X11Title(window), "Karvelo 2007.2");
+    QCOMPARE(X11Title(window), QString("Karvelo ") + kKarveloVersion);
   }
 
   void screenshotButtonOpensItsMenu_data() {
