@@ -18,7 +18,9 @@
 
 #include "AppTests.h"
 #include "WindowTesting.h"
+#ifndef _WIN32
 #include "X11Title.h"
+#endif
 #include "app/Mainwindow.h"
 #include "core/ScriptedInteraction.h"
 #include "core/Version.h"
@@ -119,6 +121,7 @@ class MainwindowTest : public QObject {
     QCOMPARE(items, QStringList({"Normal size", "128x128", "Export as glTF..."}));
   }
 
+#ifndef _WIN32
   void x11TitleIsTheCaptionAlone() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
@@ -126,6 +129,7 @@ class MainwindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(X11Title(window), QString("Karvelo ") + kKarveloVersion);
   }
+#endif
 
   void screenshotButtonOpensItsMenu_data() {
     QTest::addColumn<bool>("rightClick");
