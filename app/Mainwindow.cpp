@@ -21,6 +21,7 @@
 #include "pack/GltfPreview.h"
 #include "render/ScenePainter.h"
 #include "core/NameText.h"
+#include "core/Version.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
       ui_(ui),
       coreLoad_(load ? std::move(load) : CoreLoad(::LoadModel)) {
   setObjectName("TFrmMain");
-  setWindowTitle("Karvelo 2007.2");
+  setWindowTitle(QString("Karvelo ") + kKarveloVersion);
   BuildControls();
   setAcceptDrops(true);
   resize(780, 537);
