@@ -8,6 +8,7 @@
 #include "app/LinkLabel.h"
 #include "app/ShadowLabel.h"
 #include "app/WindowPlacement.h"
+#include "core/Version.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ TFrmAbout::TFrmAbout(QWidget* parent)
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   auto* lines = new QVBoxLayout(panel);
   lines->addWidget(new TShadowLabel("Karvelo (KRVL)", ArialBlack(16), QColor(128, 0, 0), panel));
-  lines->addWidget(
-      new TShadowLabel("Version: 2007.2 (2007.02.04)", ArialBlack(13), QColor(0, 128, 0), panel));
+  lines->addWidget(new TShadowLabel(
+      QString("Version: %1 (%2)").arg(kKarveloVersion, kKarveloReleaseDate), ArialBlack(13),
+      QColor(0, 128, 0), panel));
   lines->addSpacing(6);
   lines->addWidget(CentredLine("Made by the Karvelo developers", panel));
   lines->addWidget(CentredLine("Vehicle viewer for .ar archives", panel));

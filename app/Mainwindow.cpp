@@ -27,6 +27,7 @@
 #include "pack/GltfPreview.h"
 #include "render/ScenePainter.h"
 #include "core/NameText.h"
+#include "core/Version.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
   session_.Progress = [this](const char* stage) {
     QMetaObject::invokeMethod(this, [this, stage] { ShowStage(stage); }, Qt::QueuedConnection);
   };
-  setWindowTitle("Karvelo 2007.2");
+  setWindowTitle(QString("Karvelo ") + kKarveloVersion);
   BuildControls();
   setAcceptDrops(true);
   resize(780, 537);

@@ -29,6 +29,19 @@ std::optional<PictureFormat> ScreenshotFormat(const std::string& path, UserInter
   return format;
 }
 
+// The view is opaque on screen, whatever alpha its drawing leaves in the
+// frame (the clear colour's is one half). Where the window's pixel format has
+// an alpha channel, as Windows' has, the frame comes back marked as
+// premultiplied by that alpha, and converting it would divide the colours by
+// it: the colours are taken as drawn, the alpha dropped.
+QImage OpaqueFrame(QImage frame) {
+  if (frame.format() == QImage::Format_ARGB32_Premultiplied)
+    frame.reinterpretAsFormat(QImage::Format_RGB32);
+  else if (frame.format() == QImage::Format_RGBA8888_Premultiplied)
+    frame.reinterpretAsFormat(QImage::Format_RGBX8888);
+  return frame;
+}
+
 std::optional<std::string> WriteScreenshot(const std::string& path, PictureFormat format,
                                            const QImage& picture) {
   const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
@@ -77,7 +90,7 @@ void TFrmMain::SaveScreenshot(const std::string& path, QSize limit) {
   const std::optional<PictureFormat> format = ScreenshotFormat(path, ui_);
   if (!format) return;
   // Drawn anew, in device pixels.
-  const QImage frame = pnlOpenGL->grabFramebuffer();
+  const QImage frame = OpaqueFrame(pnlOpenGL->grabFramebuffer());
   const QSize size = (frame.size() - QSize(1, 1)).boundedTo(limit);
   if (const auto error = WriteScreenshot(path, *format, frame.copy(QRect(QPoint(0, 0), size))))
     ui_.ShowMessage(*error);

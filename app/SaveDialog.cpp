@@ -12,6 +12,10 @@ QString FilterSuffix(const QString& filter) {
 }
 
 std::optional<std::string> ChooseSavePath(QFileDialog& dialog) {
+  // Windows' own dialog appends the chosen filter's extension to a name typed
+  // with another one ("shot.png" under JPEG becomes "shot.png.jpg"); Qt's
+  // leaves the name as typed on every system, and the name decides.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   std::string path = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
   if (!std::filesystem::path(path).has_extension()) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the window's save dialogs share: the name completed with the chosen
-// filter's extension, which Qt's dialog would not do on its own.
+// What the window's save dialogs share: Qt's own dialog on every system, and
+// the name completed with the chosen filter's extension, which that dialog
+// would not do on its own.
 
 #include <QString>
 #include <optional>
@@ -11,6 +12,6 @@ class QFileDialog;
 // "bmp" of "BMP Image (*.bmp)"; empty for a filter without one.
 QString FilterSuffix(const QString& filter);
 
-// The name confirmed in the dialog, with the chosen filter's extension when
-// it has none; nothing when the dialog is cancelled.
+// The name confirmed in the dialog, as typed, with the chosen filter's
+// extension when it has none; nothing when the dialog is cancelled.
 std::optional<std::string> ChooseSavePath(QFileDialog& dialog);

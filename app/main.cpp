@@ -8,9 +8,11 @@
 #include "app/Mainwindow.h"
 #include "app/Paintjobswindow.h"
 #include "app/Selectwindow.h"
+#include "app/VersionOption.h"
 #include "core/MallocArena.h"
 
 int main(int argc, char* argv[]) {
+  if (PrintVersionIfAsked(argc, argv)) return 0;
   UseOneMallocArena();
   TApplication app(argc, argv);
   try {

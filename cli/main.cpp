@@ -10,6 +10,7 @@
 #include "cli/ProgramStart.h"
 #include "cli/RenderWorker.h"
 #include "core/MallocArena.h"
+#include "core/Version.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ void PrintOverview(FILE* out) {
   std::fprintf(out, "Usage: %s COMMAND [options]\n\nCommands:\n", kToolName);
   for (const Command& command : kCommands)
     if (command.Summary) std::fprintf(out, "  %-12s %s\n", command.Name, command.Summary);
-  std::fprintf(out, "\n'%s COMMAND --help' lists the options of a command.\n", kToolName);
+  std::fprintf(out, "\n'%s COMMAND --help' lists the options of a command; '%s --version'\n"
+                   "prints the version.\n", kToolName, kToolName);
 }
 
 int RunCommand(const Command& command, CommandArguments arguments) {
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
   }
   if (arguments[0] == "--help" || arguments[0] == "-h") {
     PrintOverview(stdout);
+    return kSuccess;
+  }
+  if (arguments[0] == "--version") {
+    std::printf("%s %s\n", kToolName, kKarveloVersion);
     return kSuccess;
   }
   for (const Command& command : kCommands)

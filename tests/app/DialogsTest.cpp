@@ -1,4 +1,5 @@
-// The two choice windows and the message boxes the core's questions become.
+// The two choice windows, the message boxes the core's questions become,
+// and the About box.
 
 #include <QListWidget>
 #include <QMessageBox>
@@ -8,9 +9,12 @@
 
 #include "AppTests.h"
 #include "WindowTesting.h"
+#include "app/Aboutwindow.h"
 #include "app/GuiInteraction.h"
+#include "app/ShadowLabel.h"
 #include "app/Paintjobswindow.h"
 #include "app/Selectwindow.h"
+#include "core/Version.h"
 
 namespace {
 
@@ -210,6 +214,17 @@ class DialogsTest : public QObject {
       QTest::mouseClick(Find<QPushButton>(paintjobs, "btnSelect"), Qt::LeftButton);
     });
     QCOMPARE(gui.ChoosePaintjob(0, 3), 2);
+  }
+
+  // The build's version, the one the window's caption and --version show.
+  void aboutBoxNamesTheVersion() {
+    TFrmAbout about;
+    QStringList lines;
+    // The label has no meta-object of its own for findChildren to tell it by.
+    for (const QWidget* child : about.findChildren<QWidget*>())
+      if (const auto* label = dynamic_cast<const TShadowLabel*>(child)) lines << label->Text();
+    QCOMPARE(lines, QStringList({"Karvelo (KRVL)", QString("Version: ") + kKarveloVersion +
+                                                       " (" + kKarveloReleaseDate + ")"}));
   }
 };
 

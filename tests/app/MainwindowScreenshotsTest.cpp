@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QOpenGLWidget>
+#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 #include "WindowTesting.h"
 #include "app/Mainwindow.h"
 #include "core/ScriptedInteraction.h"
+#include "render/ViewSettings.h"
 
 namespace {
 
@@ -87,6 +89,36 @@ class MainwindowScreenshotsTest : public QObject {
     view.setDevicePixelRatio(1);
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), view.copy(QRect(QPoint(0, 0), expected)));
     QVERIFY(ui.Messages.empty());
+  }
+
+  // The drawing leaves the frame's alpha at one half; a window whose pixels
+  // have an alpha channel, as Windows' have, must still save the colours the
+  // screen shows.
+  void coloursAreTheViewsWhateverTheAlpha_data() {
+    QTest::addColumn<int>("alphaBits");
+    QTest::addRow("no alpha channel") << 0;
+    QTest::addRow("an alpha channel") << 8;
+  }
+
+  void coloursAreTheViewsWhateverTheAlpha() {
+    QFETCH(int, alphaBits);
+    ScriptedInteraction ui;
+    TFrmMain window({}, ui);
+    auto* view = Find<QOpenGLWidget>(window, "pnlOpenGL");
+    QSurfaceFormat format = view->format();
+    format.setAlphaBufferSize(alphaBits);
+    view->setFormat(format);
+    QVERIFY(ShowAndWait(window));
+    QCOMPARE(view->format().hasAlpha(), alphaBits > 0);
+    QTemporaryDir files;
+    for (const char* name : {"background.png", "background.bmp", "background.jpg"}) {
+      const QString path = files.filePath(name);
+      SaveThroughMenu(window, "miNormalSize", path);
+      const QImage saved(path);
+      QCOMPARE(saved.size(), view->size() * DeviceScale(window) - QSize(1, 1));
+      const QColor background(0, (kStartBackgroundColour >> 8) & 255, 0);
+      QCOMPARE(CountColour(saved, background), saved.width() * saved.height());
+    }
   }
 
   void smallIs128AndTheViewComesBack() {
@@ -164,6 +196,9 @@ class MainwindowScreenshotsTest : public QObject {
     }
     QVERIFY(ui.Questions.empty());
     QVERIFY(ui.Messages.empty());
+    // The system's own dialog, Windows' above all, would add the filter's
+    // extension to a name that has another one.
+    QVERIFY(Find<QFileDialog>(window, "sdJPG")->testOption(QFileDialog::DontUseNativeDialog));
   }
 
   // The question comes after the name is complete, so a name typed without

@@ -18,9 +18,12 @@
 
 #include "AppTests.h"
 #include "WindowTesting.h"
+#ifndef _WIN32
 #include "X11Title.h"
+#endif
 #include "app/Mainwindow.h"
 #include "core/ScriptedInteraction.h"
+#include "core/Version.h"
 
 class MainwindowTest : public QObject {
   Q_OBJECT
@@ -96,7 +99,7 @@ class MainwindowTest : public QObject {
   void initialWindow() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
-    QCOMPARE(window.windowTitle(), "Karvelo 2007.2");
+    QCOMPARE(window.windowTitle(), QString("Karvelo ") + kKarveloVersion);
     QCOMPARE(Find<QLabel>(window, "lblPolygons")->text(), "Polygons count: 0");
     QCOMPARE(Find<QLabel>(window, "lblResolution")->text(), "Resolution: 0x0");
     QCOMPARE(Find<QListWidget>(window, "lbObjects")->count(), 0);
@@ -118,13 +121,15 @@ class MainwindowTest : public QObject {
     QCOMPARE(items, QStringList({"Normal size", "128x128", "Export as glTF..."}));
   }
 
+#ifndef _WIN32
   void x11TitleIsTheCaptionAlone() {
     ScriptedInteraction ui;
     TFrmMain window({}, ui);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(X11Title(window), "Karvelo 2007.2");
+    QCOMPARE(X11Title(window), QString("Karvelo ") + kKarveloVersion);
   }
+#endif
 
   void screenshotButtonOpensItsMenu_data() {
     QTest::addColumn<bool>("rightClick");

@@ -93,7 +93,8 @@ TEST_F(DesktopTest, InstallPutsTheToolAndTheDesktopFilesInPlace) {
   const CliResult result =
       RunShell("cmake --install '" KARVELO_BINARY_DIR "' --prefix '" + prefix + "'");
   ASSERT_EQ(result.Status, 0) << result.Out << result.Err;
-  for (const char* file : {"bin/karvelo-cli", "share/mime/packages/karvelo-vehicle.xml",
+  for (const char* file : {"bin/karvelo-cli", "share/man/man1/karvelo-cli.1",
+                           "share/mime/packages/karvelo-vehicle.xml",
                            "share/thumbnailers/karvelo.thumbnailer"})
     EXPECT_TRUE(fs::exists(fs::path(prefix) / file)) << file;
   const CliResult installed =

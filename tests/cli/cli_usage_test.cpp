@@ -2,6 +2,7 @@
 // reason after the command's name and a pointer to --help on stderr; the
 // overview without a command. The reasons are tested in-process.
 #include "CliRun.h"
+#include "core/Version.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ TEST(Overview, HelpNamesTheCommands) {
   EXPECT_EQ(result.Err, "");
   for (const char* command : {"info", "render", "thumbnails", "export"})
     EXPECT_NE(result.Out.find("  " + std::string(command) + " "), std::string::npos) << command;
+}
+
+TEST(Overview, VersionIsTheBuildsOwn) {
+  const CliResult result = RunCli({"--version"});
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Err, "");
+  EXPECT_EQ(result.Out, std::string("karvelo-cli ") + kKarveloVersion + "\n");
 }
 
 TEST(Help, GoesToStdout) {
