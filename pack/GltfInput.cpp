@@ -100,6 +100,7 @@ struct PlannedObject {
 
 struct PlannedModel {
   std::string Name;
+  std::array<double, 3> RootTranslation{0, 0, 0};
   std::vector<PlannedObject> Objects;
 };
 
@@ -119,6 +120,7 @@ class SceneReader {
     for (const PlannedModel& planned : models) {
       PackModel& model = scene_.Models.emplace_back();
       model.Name = planned.Name;
+      model.RootTranslation = planned.RootTranslation;
       for (const PlannedObject& object : planned.Objects)
         model.Objects.push_back(ReadObject(object));
     }
@@ -280,6 +282,7 @@ class SceneReader {
       // Where a model lies is the load's to work out (a trailer is hitched),
       // so its root's translation is left out.
       Placement placement = NodePlacement(node);
+      model.RootTranslation = placement.Translation;
       placement.Translation = {0, 0, 0};
       ForEachNodeBelow(gltf_.nodes, root, placement, [&](int index, const Placement& placed) {
         if (Node(index).mesh >= 0) model.Objects.push_back({index, placed});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pack/PackReport.h"
 #include "pack/PackScene.h"
 
 struct PackEntry {
@@ -20,6 +21,7 @@ struct PackEntry {
 struct PackedFiles {
   std::vector<PackEntry> Entries;
   std::vector<std::string> Notes;  // what the pack changed on the way, for the user
+  PackReport Report;
 };
 
 // Raises PackError for a picture that does not decode.

@@ -6,6 +6,7 @@
 // archive.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ struct PackObject {
 
 struct PackModel {
   std::string Name;
+  // Its root's translation, which the objects do not take: where a model
+  // lies is the load's to work out.
+  std::array<double, 3> RootTranslation{0, 0, 0};
   std::vector<PackObject> Objects;
 };
 

@@ -98,6 +98,27 @@ std::vector<std::string> ChangedEntries(const std::string& a, const std::string&
   return changed;
 }
 
+// Each entry's method, CRC and compressed size, by name.
+std::map<std::string, std::string> StoredForms(const std::string& archive) {
+  const ShellResult listed = RunShell("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                      "print('\\n'.join('%s %d %d %d' % (i.filename, i.compress_type, i.CRC, i.compress_size) "
+                                      "for i in z.infolist()))\" " + ShellQuoted(archive));
+  EXPECT_EQ(listed.Status, 0) << listed.Err;
+  std::map<std::string, std::string> forms;
+  std::istringstream lines(listed.Out);
+  for (std::string name, form; lines >> name && std::getline(lines, form);) forms[name] = form;
+  return forms;
+}
+
+// The report's lines about entries, without those about what it ignored.
+std::vector<std::string> EntryLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream text(out);
+  for (std::string line; std::getline(text, line);)
+    if (line.rfind("ignored: ", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
 // The blocks of a geometry entry whose bytes differ between the archives.
 std::vector<std::string> ChangedBlocks(const std::string& a, const std::string& b, const std::string& entry) {
   const auto blocks = [&](const std::string& archive) {
@@ -128,15 +149,38 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     std::string Name;
     std::function<void(Json&)> Apply;
     std::vector<std::string> Changed;
+    std::vector<std::string> Report;  // its lines about entries
+    std::string Ignored = {};         // a part of its line about what it ignored
   };
   const std::vector<Edit> edits = {
-      {"none", [](Json&) {}, {}},
+      {"none", [](Json&) {}, {}, {}},
       {"wheel moved",
        [](Json& gltf) {
          for (Json& node : gltf["nodes"])
            if (node["name"] == "WHL0_H") node["translation"][1] = node["translation"][1].get<double>() + 0.5;
        },
-       {"geometry/van_WHL0.mtx"}},
+       {"geometry/van_WHL0.mtx"},
+       {"rewritten geometry/van_WHL0.mtx: object \"WHL0_H\" moved"}},
+      // As a program that drops the extras would leave it, too.
+      {"tyre made red",
+       [](Json& gltf) {
+         for (Json& material : gltf["materials"])
+           if (material["extras"]["name"] == "van_tyre") {
+             material["pbrMetallicRoughness"]["baseColorFactor"] = {1, 0, 0, 1};
+             material["extras"].erase("colour1");
+           }
+       },
+       {"geometry/van.pkg", "geometry/van_trailer.pkg"},
+       {"rewritten geometry/van.pkg: material \"van_tyre\" recoloured",
+        "rewritten geometry/van_trailer.pkg: material \"van_tyre\" recoloured"}},
+      {"trailer root moved",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "van_trailer") node["translation"] = {1, 2, 3};
+       },
+       {},
+       {},
+       "model \"van_trailer\": its root moved"},
       {"glass repainted",
        [&](Json& gltf) {
          for (Json& image : gltf["images"])
@@ -147,7 +191,8 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
              WriteBytesFile(File(image["uri"].get<std::string>()), png);
            }
        },
-       {"texture/van_glass.tga"}},
+       {"texture/van_glass.tga"},
+       {"rewritten texture/van_glass.tga: image \"van_glass\" repainted"}},
       {"body reshaped",
        [&](Json& gltf) {
          for (const Json& node : gltf["nodes"])
@@ -164,7 +209,9 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
            }
        },
        // Its transform's bounds follow the vertices.
-       {"geometry/van.pkg", "geometry/van_BODY.mtx"}},
+       {"geometry/van.pkg", "geometry/van_BODY.mtx"},
+       {"rewritten geometry/van_BODY.mtx: object \"BODY_H\" reshaped",
+        "rewritten geometry/van.pkg: object \"BODY_H\" reshaped"}},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.Name);
@@ -175,8 +222,29 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(ChangedEntries(van, File("edited.ar")), edit.Changed);
+    EXPECT_EQ(EntryLines(result.Out), edit.Report) << result.Out;
+    if (!edit.Ignored.empty()) {
+      EXPECT_NE(result.Out.find("ignored: " + edit.Ignored), std::string::npos) << result.Out;
+    }
+    // What the pack did not change is stored as the base stored it.
+    std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
+    for (const std::string& changed : edit.Changed) before.erase(changed), after.erase(changed);
+    EXPECT_EQ(before, after);
+    // A dry run tells the same and writes nothing.
+    const CliResult dry = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("dry.ar"), "--dry-run"});
+    EXPECT_EQ(dry.Status, 0) << dry.Err;
+    EXPECT_EQ(dry.Out, result.Out);
+    EXPECT_FALSE(std::filesystem::exists(File("dry.ar")));
     if (edit.Name == "body reshaped") {
       EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"BODY_H"});
+    }
+    if (edit.Name == "tyre made red") {
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"shaders"});
+      bool red = false;
+      const Json info = Info(File("edited.ar"));
+      for (const Json& material : info["materials"])
+        red = red || (material["name"] == "van_tyre" && material["colour"] == Json::parse("[1, 0, 0, 1]"));
+      EXPECT_TRUE(red);
     }
   }
 }
