@@ -90,6 +90,13 @@ bool SameGeometry(const PackScene& scene, const PackObject& a, const PackScene& 
   return true;
 }
 
+// Called on objects of the same geometry.
+bool SameNormals(const PackObject& a, const PackObject& b) {
+  for (size_t p = 0; p < a.Primitives.size(); ++p)
+    if (!SameTrianglesAndNormals(a.Primitives[p], b.Primitives[p])) return false;
+  return true;
+}
+
 bool SamePlace(const PackObject& a, const PackObject& b) {
   const auto third = [](const PackObject& o) { return o.Transform ? o.Transform->ThirdVector : Vec3{0, 0, 0}; };
   return a.Offset == b.Offset && third(a) == third(b) && a.Baked == b.Baked;
@@ -289,6 +296,8 @@ PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
       change.Original = original;
       change.Geometry = !original || !SameGeometry(scene, object, base, *original);
       change.Place = change.Geometry || !SamePlace(object, *original);
+      if (original && !change.Geometry && !SameNormals(object, *original))
+        out.Report.Ignored.push_back("object \"" + object.Name + "\": only its normals differ; its block is kept");
       const std::string reason = ObjectReason(object, change, original != nullptr);
       if (change.Geometry) pkgReasons.push_back(reason);
       const std::string entry = MtxEntryName(model.Name, BlockName(object.Name));

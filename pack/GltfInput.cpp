@@ -50,6 +50,13 @@ void AddTo(uint64_t& total, uint64_t more) {
                                                               : total + more;
 }
 
+// A picture's entry as a texture name: without its folder and extension.
+std::string PictureStem(const std::string& entry) {
+  const size_t slash = entry.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? entry : entry.substr(slash + 1);
+  return name.substr(0, name.rfind('.'));
+}
+
 std::optional<std::string> ExtraText(const Value& extras, const char* key) {
   if (!extras.IsObject() || !extras.Has(key) || !extras.Get(key).IsString()) return std::nullopt;
   return extras.Get(key).Get<std::string>();
@@ -226,14 +233,15 @@ class SceneReader {
   }
 
   // The pictures the pack may write, each once by the entry it gets (a
-  // material's texture name, an image's kept entry), counted from their
-  // headers against what a load unpacks, before any is decoded.
+  // material's texture name, an image's kept entry: the same picture when
+  // the entry's name is the texture's), counted from their headers against
+  // what a load unpacks, before any is decoded.
   void CheckPictureBudget() const {
     const LoadLimits& limits = options_.Limits;
     std::set<std::string> counted;
     uint64_t total = 0;
-    const auto count = [&](size_t index, const std::string& entry) {
-      if (!counted.insert(AsciiLower(entry)).second) return;
+    const auto count = [&](size_t index, const std::string& textureName) {
+      if (!counted.insert(AsciiLower(textureName)).second) return;
       const PackImage& image = scene_.Images[index];
       const std::string what = ImageText(index, image.Name);
       const std::optional<PictureSize> size =
@@ -255,9 +263,9 @@ class SceneReader {
     };
     for (const PackMaterial& material : scene_.Materials)
       if (material.Image >= 0)
-        count(static_cast<size_t>(material.Image), "texture " + material.TextureName);
+        count(static_cast<size_t>(material.Image), material.TextureName);
     for (size_t i = 0; i < scene_.Images.size(); ++i)
-      if (!scene_.Images[i].Entry.empty()) count(i, "entry " + scene_.Images[i].Entry);
+      if (!scene_.Images[i].Entry.empty()) count(i, PictureStem(scene_.Images[i].Entry));
   }
 
   // The scene's root nodes are the models; a wrapper node that only holds
