@@ -1,6 +1,7 @@
 // karvelo-cli pack: an edited glTF file back into a vehicle archive.
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
@@ -53,8 +54,8 @@ int RunPack(CommandArguments arguments) {
   const std::string base = options->Value("base");
   if (!base.empty() && SameFile(base, output)) throw UsageError("OUT must not be the base archive");
 
-  const PackScene scene = ReadGltfFile(input, {options->Value("model"), {}});
-  PackedFiles files = base.empty() ? BuildArchiveFiles(scene) : BuildOntoBase(scene, base);
+  PackScene scene = ReadGltfFile(input, {options->Value("model"), {}});
+  PackedFiles files = base.empty() ? BuildArchiveFiles(scene) : BuildOntoBase(std::move(scene), base);
   if (base.empty())
     for (const PackEntry& entry : files.Entries) files.Report.Add(PackChange::Kind::Added, entry.Name, "a new archive");
   if (!options->Has("dry-run")) WritePackedArchive(output, files.Entries, base);

@@ -57,6 +57,8 @@ bool SameLook(const PackScene& a, int ma, const PackScene& b, int mb) {
   if (ma < 0 || mb < 0) return ma == mb;
   const PackMaterial& x = a.Materials[static_cast<size_t>(ma)];
   const PackMaterial& y = b.Materials[static_cast<size_t>(mb)];
+  // A file that dropped the archive's values tells the texture name alone.
+  if (!x.Kept || !y.Kept) return x.TextureName == y.TextureName;
   return x.Name == y.Name && x.TextureName == y.TextureName && x.Values.Colour2 == y.Values.Colour2 &&
          x.Values.Colour3 == y.Values.Colour3;
 }
@@ -252,6 +254,18 @@ std::string ObjectReason(const PackObject& object, const ObjectChange& change, b
   return "object \"" + object.Name + "\" " + why;
 }
 
+// A file that dropped the extras cannot tell an object's transform; the
+// base's object of its name keeps its own.
+void TakeBaseTransforms(PackScene& scene, const PackScene& base) {
+  for (PackModel& model : scene.Models) {
+    ObjectFinder finder(FindModel(base, model.Name));
+    for (PackObject& object : model.Objects) {
+      const PackObject* original = finder.Take(object.Name);
+      if (!object.Transform && original) object.Transform = original->Transform;
+    }
+  }
+}
+
 bool SameTranslation(const PackModel& a, const PackModel& b) {
   for (size_t i = 0; i < 3; ++i)
     if (std::abs(a.RootTranslation[i] - b.RootTranslation[i]) > 1e-6) return false;
@@ -260,8 +274,9 @@ bool SameTranslation(const PackModel& a, const PackModel& b) {
 
 }  // namespace
 
-PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath) {
+PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath) {
   const PackScene base = ExportedBase(basePath, scene.Models.front().Name);
+  TakeBaseTransforms(scene, base);
   TMyZIP archive;
   archive.Open(basePath);
   std::set<std::string> baseEntries;

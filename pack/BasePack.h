@@ -8,6 +8,8 @@
 
 #include "pack/PackBuild.h"
 
-// The entries that replace or join the base's. Raises PackError when the
-// base cannot be loaded.
-PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath);
+// The entries that replace or join the base's, with the report of what
+// changed and what was ignored. What the file cannot tell of an object (its
+// transform, when the extras were dropped) is taken from the base. Raises
+// PackError when the base cannot be loaded.
+PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath);

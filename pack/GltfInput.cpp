@@ -207,6 +207,7 @@ class SceneReader {
                             .value_or(ExtraText(extras, "name").value_or(source.name)),
                         what);
       CMaterial& values = material.Values;
+      material.Kept = ExtraNumbers<4>(extras, "colour2").has_value();
       const std::vector<double>& factor = source.pbrMetallicRoughness.baseColorFactor;
       if (factor.size() == 4)
         values.Colour1 = {ShownFromLinear(factor[0]), ShownFromLinear(factor[1]),

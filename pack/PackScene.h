@@ -29,6 +29,7 @@ struct PackMaterial {
   std::string TextureName;  // extras "textureName", else Name
   CMaterial Values;         // Colour1 from extras or baseColorFactor; the rest from extras
   int Image = -1;           // the picture of its base colour texture
+  bool Kept = false;        // the file kept the archive's values (extras)
 };
 
 // A picture's bytes as a part of the buffer they lie in, which the pictures

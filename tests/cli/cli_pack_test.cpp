@@ -249,6 +249,160 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
   }
 }
 
+// What a program that reads and writes glTF does to a file it was not told
+// to change, done to our own export (its buffer "van.bin", pictures beside).
+using Rewrite = std::function<void(Json&, const std::string& folder)>;
+
+// Each primitive's vertex records in reverse order, the indices following.
+void RenumberVertices(Json& gltf, const std::string& folder) {
+  std::vector<uint8_t> bin = ReadBytesFile(folder + "/van.bin");
+  for (const Json& mesh : gltf["meshes"])
+    for (const Json& primitive : mesh["primitives"]) {
+      const Json& position = gltf["accessors"][primitive["attributes"]["POSITION"].get<int>()];
+      const Json& view = gltf["bufferViews"][position["bufferView"].get<int>()];
+      const size_t stride = view["byteStride"], count = position["count"], start = view.value("byteOffset", 0);
+      for (size_t i = 0; i < count / 2; ++i)
+        std::swap_ranges(bin.begin() + start + i * stride, bin.begin() + start + (i + 1) * stride,
+                         bin.begin() + start + (count - 1 - i) * stride);
+      const Json& indices = gltf["accessors"][primitive["indices"].get<int>()];
+      const size_t at = gltf["bufferViews"][indices["bufferView"].get<int>()].value("byteOffset", 0);
+      ASSERT_EQ(indices["componentType"], 5123);
+      for (size_t i = 0; i < indices["count"].get<size_t>(); ++i) {
+        uint16_t index;
+        std::memcpy(&index, &bin[at + i * 2], 2);
+        index = static_cast<uint16_t>(count - 1 - index);
+        std::memcpy(&bin[at + i * 2], &index, 2);
+      }
+    }
+  WriteBytesFile(folder + "/van.bin", bin);
+}
+
+// Every normal turned by about 17 degrees, as a program that computes them
+// anew from the faces gives others.
+void RecomputeNormals(Json& gltf, const std::string& folder) {
+  std::vector<uint8_t> bin = ReadBytesFile(folder + "/van.bin");
+  for (const Json& mesh : gltf["meshes"])
+    for (const Json& primitive : mesh["primitives"]) {
+      const Json& normal = gltf["accessors"][primitive["attributes"]["NORMAL"].get<int>()];
+      const Json& view = gltf["bufferViews"][normal["bufferView"].get<int>()];
+      const size_t stride = view["byteStride"];
+      const size_t start = view.value("byteOffset", 0) + normal.value("byteOffset", 0);
+      for (size_t i = 0; i < normal["count"].get<size_t>(); ++i) {
+        float n[3];
+        std::memcpy(n, &bin[start + i * stride], sizeof n);
+        n[0] += 0.3f;
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (float& c : n) c /= length;
+        std::memcpy(&bin[start + i * stride], n, sizeof n);
+      }
+    }
+  WriteBytesFile(folder + "/van.bin", bin);
+}
+
+void DropExtras(Json& gltf, const std::string&) {
+  for (const char* part : {"nodes", "meshes", "materials", "images"})
+    for (Json& element : gltf[part]) element.erase("extras");
+}
+
+// The PNG pictures written again by another encoder: other bytes, the same pixels.
+void ReencodeImages(Json& gltf, const std::string& folder) {
+  for (const Json& image : gltf["images"]) {
+    const std::string uri = image["uri"];
+    if (uri.ends_with(".png")) {
+      const std::string path = ShellQuoted(folder + "/" + uri);
+      const ShellResult convert = RunShell("convert " + path + " -define png:compression-level=1 " + path);
+      ASSERT_EQ(convert.Status, 0) << convert.Err;
+    }
+  }
+}
+
+void ReorderNodes(Json& gltf, const std::string&) {
+  for (Json& node : gltf["nodes"])
+    if (node.contains("children")) std::reverse(node["children"].begin(), node["children"].end());
+}
+
+// What every program does, with Custom Properties and without.
+void AllButDroppingExtras(Json& gltf, const std::string& folder) {
+  for (const Rewrite& step : {Rewrite(RenumberVertices), Rewrite(RecomputeNormals), Rewrite(ReencodeImages),
+                              Rewrite(ReorderNodes)})
+    step(gltf, folder);
+}
+
+void All(Json& gltf, const std::string& folder) {
+  AllButDroppingExtras(gltf, folder);
+  DropExtras(gltf, folder);
+}
+
+struct ProgramCase {
+  std::string Name;
+  Rewrite Program;
+  std::function<void(Json&, const std::string&)> Edit;  // the modder's, after the program's
+  std::vector<std::string> Changed;
+  friend void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class PackAfterAnotherProgramTest : public PackTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+// Each change a program makes without an edit changes no entry; an edit
+// after it changes its entries alone.
+TEST_P(PackAfterAnotherProgramTest, ChangesExactlyTheEditedEntries) {
+  const ProgramCase& c = GetParam();
+  const std::string van = WriteVan();
+  ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+  Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+  c.Program(gltf, File(""));
+  if (c.Edit) c.Edit(gltf, File(""));
+  std::ofstream(File("van.gltf")) << gltf.dump();
+  const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ChangedEntries(van, File("edited.ar")), c.Changed) << result.Out;
+  std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
+  for (const std::string& changed : c.Changed) before.erase(changed), after.erase(changed);
+  EXPECT_EQ(before, after);
+}
+
+void MoveWheel(Json& gltf, const std::string&) {
+  for (Json& node : gltf["nodes"])
+    if (node["name"] == "WHL0_H") node["translation"][1] = node["translation"][1].get<double>() + 0.5;
+}
+
+void RedTyre(Json& gltf, const std::string&) {
+  for (Json& material : gltf["materials"])
+    if (material["name"] == "van_tyre") material["pbrMetallicRoughness"]["baseColorFactor"] = {1, 0, 0, 1};
+}
+
+// The glass picture painted blue, under the name it had.
+void BlueGlass(Json&, const std::string& folder) {
+  CImage blue{1, 1, {0, 0, 255, 255}};
+  std::vector<uint8_t> png;
+  EncodePng(ViewOf(blue), false, png);
+  WriteBytesFile(folder + "/van_glass.png", png);
+}
+
+// The tyre picture, a TEX entry, painted with a grey of its own.
+void GreyTyre(Json&, const std::string& folder) {
+  CImage grey{2, 2, std::vector<uint8_t>(16, 90)};
+  std::vector<uint8_t> png;
+  EncodePng(ViewOf(grey), true, png);
+  WriteBytesFile(folder + "/van_tyre.png", png);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, PackAfterAnotherProgramTest,
+    ::testing::Values(ProgramCase{"vertices_renumbered", RenumberVertices, {}, {}},
+                      ProgramCase{"normals_recomputed", RecomputeNormals, {}, {}},
+                      ProgramCase{"extras_dropped", DropExtras, {}, {}},
+                      ProgramCase{"images_reencoded", ReencodeImages, {}, {}},
+                      ProgramCase{"nodes_reordered", ReorderNodes, {}, {}},
+                      ProgramCase{"all_of_them", All, {}, {}},
+                      ProgramCase{"all_then_wheel_moved", All, MoveWheel, {"geometry/van_WHL0.mtx"}},
+                      ProgramCase{"all_then_tyre_made_red", All, RedTyre, {"geometry/van.pkg", "geometry/van_trailer.pkg"}},
+                      ProgramCase{"all_then_glass_repainted", All, BlueGlass, {"texture/van_glass.tga"}},
+                      ProgramCase{"all_then_tyre_repainted", All, GreyTyre, {"texture/van_tyre.tex"}},
+                      ProgramCase{"extras_kept_then_tyre_repainted", AllButDroppingExtras, GreyTyre,
+                                  {"texture/van_tyre.tex"}}),
+    [](const auto& info) { return info.param.Name; });
+
 // A small picture of one colour, as a TGA entry.
 std::vector<uint8_t> Plain(uint8_t r, uint8_t g, uint8_t b) {
   return WriteTga(CImage{2, 2, {r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b, 255}});
