@@ -78,14 +78,14 @@ void AddEntries(zip_t* archive, const std::vector<PackEntry>& entries, zip_t* ba
       if (found == replacing.end()) {
         AddCopied(archive, base, i, name);
       } else if (found->second) {
-        AddDeflated(archive, *found->second);
+        if (!found->second->Removed) AddDeflated(archive, *found->second);
         found->second = nullptr;  // written
       }
     }
   }
   for (const PackEntry& entry : entries) {
     const auto found = replacing.find(AsciiLower(entry.Name));
-    if (found->second != &entry) continue;
+    if (found->second != &entry || entry.Removed) continue;
     AddDeflated(archive, entry);
     found->second = nullptr;
   }

@@ -201,6 +201,18 @@ std::vector<std::string> Recolour(const PackScene& scene, const PackScene& base,
   return names;
 }
 
+// The blocks of the objects named, taken out of the file.
+void RemoveBlocks(CPKG& pkg, const std::vector<std::string>& objects) {
+  CList<CPKGFile> kept;
+  for (CPKGFile& file : pkg.Files) {
+    const bool gone = file.Data && file.Data->Kind == kPkgGeometry &&
+                      std::any_of(objects.begin(), objects.end(),
+                                  [&](const std::string& name) { return BlockName(name) == file.Name.Text(); });
+    if (!gone) kept.Add(std::make_unique<CPKGFile>(std::move(file)));
+  }
+  pkg.Files = std::move(kept);
+}
+
 struct PkgEdit {
   std::vector<uint8_t> Bytes;
   std::vector<std::string> Recoloured;  // the materials' names
@@ -211,7 +223,8 @@ struct PkgEdit {
 // given their colour, every other block as it was; nothing when the base's
 // shaders do not cover the materials, which then needs a new file.
 std::optional<PkgEdit> PkgOntoBase(const PackScene& scene, const PackScene& base, const PackModel& model,
-                                   const std::vector<ObjectChange>& changes, const TMyZIP& archive) {
+                                   const std::vector<ObjectChange>& changes, const std::vector<std::string>& deleted,
+                                   const TMyZIP& archive) {
   const StreamPtr stream = ExtractPkgEntry(archive, "geometry/" + model.Name + ".pkg");
   if (!stream || stream->Size() == 0) return std::nullopt;
   CPKG pkg;
@@ -242,6 +255,7 @@ std::optional<PkgEdit> PkgOntoBase(const PackScene& scene, const PackScene& base
     block->Data = BuildGeometry(*change.Object, [&](const PackPrimitive&) { return (*indices)[at++]; });
     FillBlockFields(*block);
   }
+  RemoveBlocks(pkg, deleted);
   CMemoryStream out;
   pkg.Write(out);
   edit.Bytes = out.TakeBytes();
@@ -295,6 +309,15 @@ PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath) {
     out.Entries.push_back(*found->second);
     report(name, reason);
   };
+  // A deleted object's transform, unless an object of the file has it too.
+  const auto removeMtx = [&](const PackModel& model, const std::string& object, const std::string& reason) {
+    const std::string entry = MtxEntryName(model.Name, BlockName(object));
+    for (const PackObject& other : model.Objects)
+      if (AsciiLower(MtxEntryName(model.Name, BlockName(other.Name))) == AsciiLower(entry)) return;
+    if (entry.empty() || !baseEntries.count(AsciiLower(entry))) return;
+    out.Entries.push_back({entry, {}, true});
+    out.Report.Add(PackChange::Kind::Removed, entry, reason);
+  };
   bool anyModel = false;
   for (const PackModel& model : scene.Models) {
     const PackModel* baseModel = FindModel(base, model.Name);
@@ -318,11 +341,21 @@ PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath) {
       const std::string entry = MtxEntryName(model.Name, BlockName(object.Name));
       if (change.Place && !entry.empty()) take(entry, reason);
     }
-    for (const PackObject* kept : finder.Remaining())
-      out.Report.Ignored.push_back("object \"" + kept->Name + "\" of model \"" + model.Name +
-                                   "\" is not in the file: kept");
+    std::vector<std::string> deleted;
+    for (const PackObject* missing : finder.Remaining()) {
+      const std::string name = "object \"" + missing->Name + "\"";
+      if (!model.Exported) {
+        out.Report.Ignored.push_back(name + " of model \"" + model.Name +
+                                     "\" is not in the file, which cannot tell whether it was deleted: kept");
+      } else if (std::find(model.Exported->begin(), model.Exported->end(), missing->Name) != model.Exported->end()) {
+        deleted.push_back(missing->Name);
+        pkgReasons.push_back(name + " deleted");
+        removeMtx(model, missing->Name, name + " deleted");
+      }
+    }
     const std::string entry = "geometry/" + model.Name + ".pkg";
-    std::optional<PkgEdit> edit = baseModel ? PkgOntoBase(scene, base, model, changes, archive) : std::nullopt;
+    std::optional<PkgEdit> edit =
+        baseModel ? PkgOntoBase(scene, base, model, changes, deleted, archive) : std::nullopt;
     if (edit && (!pkgReasons.empty() || !edit->Recoloured.empty())) {
       out.Entries.push_back({entry, std::move(edit->Bytes)});
       for (const std::string& reason : pkgReasons) report(entry, reason);

@@ -108,6 +108,7 @@ struct PlannedObject {
 struct PlannedModel {
   std::string Name;
   std::array<double, 3> RootTranslation{0, 0, 0};
+  std::optional<std::vector<std::string>> Exported;
   std::vector<PlannedObject> Objects;
 };
 
@@ -128,6 +129,7 @@ class SceneReader {
       PackModel& model = scene_.Models.emplace_back();
       model.Name = planned.Name;
       model.RootTranslation = planned.RootTranslation;
+      model.Exported = planned.Exported;
       for (const PlannedObject& object : planned.Objects)
         model.Objects.push_back(ReadObject(object));
     }
@@ -272,6 +274,21 @@ class SceneReader {
   // The scene's root nodes are the models; a wrapper node that only holds
   // them, as some programs add, is looked through. Loose objects at the top
   // make one model of their own, or join the first.
+  // The objects the export wrote under the root; entries that are no text
+  // are left out.
+  static std::optional<std::vector<std::string>> ExportedObjects(const tinygltf::Node& root) {
+    const Value& extras = root.extras;
+    if (!extras.IsObject() || !extras.Has("objects") || !extras.Get("objects").IsArray())
+      return std::nullopt;
+    const Value& list = extras.Get("objects");
+    const std::string what = "model " + Quoted(root.name) + ": its exported objects";
+    std::vector<std::string> names;
+    for (size_t i = 0; i < list.ArrayLen(); ++i)
+      if (const Value& name = list.Get(static_cast<int>(i)); name.IsString())
+        names.push_back(EntryNamePart(name.Get<std::string>(), what));
+    return names;
+  }
+
   std::vector<PlannedModel> PlanModels() const {
     std::vector<int> roots = SceneRoots();
     CheckNodeTree(gltf_.nodes, roots, gltf_.scenes.empty());
@@ -292,6 +309,7 @@ class SceneReader {
       // so its root's translation is left out.
       Placement placement = NodePlacement(node);
       model.RootTranslation = placement.Translation;
+      model.Exported = ExportedObjects(node);
       placement.Translation = {0, 0, 0};
       ForEachNodeBelow(gltf_.nodes, root, placement, [&](int index, const Placement& placed) {
         if (Node(index).mesh >= 0) model.Objects.push_back({index, placed});

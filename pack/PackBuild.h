@@ -16,6 +16,7 @@
 struct PackEntry {
   std::string Name;  // as stored in the archive
   std::vector<uint8_t> Bytes;
+  bool Removed = false;  // the base's entry of the name goes
 };
 
 struct PackedFiles {

@@ -119,26 +119,40 @@ std::vector<std::string> EntryLines(const std::string& out) {
   return lines;
 }
 
-// The blocks of a geometry entry whose bytes differ between the archives.
+// The blocks of a geometry entry whose bytes differ between the archives,
+// or that only one has.
 std::vector<std::string> ChangedBlocks(const std::string& a, const std::string& b, const std::string& entry) {
   const auto blocks = [&](const std::string& archive) {
     CMemoryStream stream(Entries(archive)[entry]);
     CPKG pkg;
     pkg.Read(stream);
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    std::map<std::string, std::vector<uint8_t>> out;
     for (const CPKGFile& file : pkg.Files) {
       CMemoryStream bytes;
       file.Write(bytes);
-      out.emplace_back(file.Name.Text(), bytes.TakeBytes());
+      out[file.Name.Text()] = bytes.TakeBytes();
     }
     return out;
   };
-  const auto left = blocks(a), right = blocks(b);
-  EXPECT_EQ(left.size(), right.size());
+  auto left = blocks(a), right = blocks(b);
   std::vector<std::string> changed;
-  for (size_t i = 0; i < std::min(left.size(), right.size()); ++i)
-    if (left[i] != right[i]) changed.push_back(left[i].first);
+  for (const auto& [name, bytes] : left)
+    if (!right.count(name) || right[name] != bytes) changed.push_back(name);
+  for (const auto& [name, bytes] : right)
+    if (!left.count(name)) changed.push_back(name);
   return changed;
+}
+
+// The object's node, out of its parent's children.
+void RemoveNode(Json& gltf, const std::string& name) {
+  Json& nodes = gltf["nodes"];
+  for (Json& node : nodes)
+    if (node.contains("children")) {
+      Json kept = Json::array();
+      for (const Json& child : node["children"])
+        if (nodes[child.get<size_t>()]["name"] != name) kept.push_back(child);
+      node["children"] = kept;
+    }
 }
 
 // Onto the original: nothing edited changes no entry; one edit changes its entry alone.
@@ -161,6 +175,28 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        },
        {"geometry/van_WHL0.mtx"},
        {"rewritten geometry/van_WHL0.mtx: object \"WHL0_H\" moved"}},
+      {"cabin deleted",
+       [](Json& gltf) { RemoveNode(gltf, "CABIN_H"); },
+       {"geometry/van.pkg", "geometry/van_CABIN.mtx"},
+       {"removed geometry/van_CABIN.mtx: object \"CABIN_H\" deleted",
+        "rewritten geometry/van.pkg: object \"CABIN_H\" deleted"}},
+      {"cabin deleted where the file cannot tell",
+       [](Json& gltf) {
+         RemoveNode(gltf, "CABIN_H");
+         for (Json& node : gltf["nodes"]) node.erase("extras");
+       },
+       {},
+       {},
+       "object \"CABIN_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept"},
+      {"windscreen renamed",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "WINDSCREEN_H") node["name"] = "WS_H";
+       },
+       {"geometry/van.pkg", "geometry/van_WINDSCREEN.mtx", "geometry/van_WS.mtx"},
+       {"added geometry/van_WS.mtx: object \"WS_H\" added",
+        "removed geometry/van_WINDSCREEN.mtx: object \"WINDSCREEN_H\" deleted",
+        "rewritten geometry/van.pkg: object \"WS_H\" added; object \"WINDSCREEN_H\" deleted"}},
       // As a program that drops the extras would leave it, too.
       {"tyre made red",
        [](Json& gltf) {
@@ -237,6 +273,10 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     EXPECT_FALSE(std::filesystem::exists(File("dry.ar")));
     if (edit.Name == "body reshaped") {
       EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"BODY_H"});
+    }
+    if (edit.Name == "windscreen renamed") {
+      EXPECT_EQ(Info(File("edited.ar"))["polygons"], Info(van)["polygons"]);
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), (std::vector<std::string>{"WINDSCREEN_H", "WS_H"}));
     }
     if (edit.Name == "tyre made red") {
       EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"shaders"});
@@ -480,10 +520,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PackTest, AnotherProgramsGltfOfTheExportPacks) {
   const std::string van = WriteVan();
   ASSERT_EQ(RunCli({"export", van, "--all", "--trailer", "-o", File("van.gltf")}).Status, 0);
-  // assimp 5 aborts when it copies extras that hold an object, as a transform's do.
+  // assimp 5 aborts when it copies extras that hold an object or a list, as
+  // a transform's and a root's list of objects do.
   Json gltf = Json::parse(std::ifstream(File("van.gltf")));
   for (Json& node : gltf["nodes"])
-    if (node.contains("extras")) node["extras"].erase("transform");
+    if (node.contains("extras")) node["extras"].erase("transform"), node["extras"].erase("objects");
   std::ofstream(File("van.gltf")) << gltf.dump();
   const ShellResult assimp = RunShell("assimp export " + ShellQuoted(File("van.gltf")) + " " +
                                       ShellQuoted(File("assimp.gltf")) + " -fgltf2");
