@@ -136,11 +136,13 @@ class ObjectFinder {
 };
 
 // The base's shader each primitive is drawn with: the one whose name in
-// every set is the primitive's material's texture name in that paintjob.
+// every set is the primitive's material's texture name in that paintjob;
+// -1 where there is none.
 std::optional<std::vector<int32_t>> BaseShaders(const PackScene& scene, const PackModel& model,
                                                 const CPKGFileData_Shaders& shaders) {
   const int32_t perSet = shaders.ShadersPerSet;
   const int32_t sets = std::min(shaders.SetCount(), perSet > 0 ? shaders.Shaders.Count() / perSet : 0);
+  if (sets <= 0) return std::nullopt;
   std::vector<int32_t> found;
   for (const PackObject& object : model.Objects)
     for (const PackPrimitive& primitive : object.Primitives) {
@@ -153,10 +155,44 @@ std::optional<std::vector<int32_t>> BaseShaders(const PackScene& scene, const Pa
         }
         if (same) match = s;
       }
-      if (match < 0) return std::nullopt;
       found.push_back(match);
     }
   return found;
+}
+
+std::unique_ptr<CPKGShader> Copied(const CPKGShader& shader) {
+  if (const auto* bytes = dynamic_cast<const CIntPKGShader*>(&shader)) return std::make_unique<CIntPKGShader>(*bytes);
+  return std::make_unique<CFloatPKGShader>(dynamic_cast<const CFloatPKGShader&>(shader));
+}
+
+// A shader per choice of materials over the paintjobs that the base's do
+// not cover, appended to every set, so that the base's shaders keep their
+// numbers and the blocks that use them their bytes; `indices` (-1 where
+// uncovered) get the new shaders' numbers.
+void AppendShaders(const PackScene& scene, const PackModel& model, CPKGFileData_Shaders& shaders,
+                   std::vector<int32_t>& indices) {
+  const int32_t perSet = shaders.ShadersPerSet;
+  const int32_t sets = std::min(shaders.SetCount(), shaders.Shaders.Count() / perSet);
+  std::vector<std::vector<int>> added;
+  size_t at = 0;
+  for (const PackObject& object : model.Objects)
+    for (const PackPrimitive& primitive : object.Primitives) {
+      int32_t& index = indices[at++];
+      if (index >= 0) continue;
+      auto found = std::find(added.begin(), added.end(), primitive.Materials);
+      if (found == added.end()) found = added.insert(added.end(), primitive.Materials);
+      index = perSet + static_cast<int32_t>(found - added.begin());
+    }
+  if (added.empty()) return;
+  CList<CPKGShader> list;
+  const bool bytes = shaders.ShaderKind == kByteShader;
+  for (int32_t k = 0; k < sets; ++k) {
+    for (int32_t s = 0; s < perSet; ++s) list.Add(Copied(shaders.Shaders.Unchecked(k * perSet + s)));
+    for (const std::vector<int>& materials : added)
+      list.Add(BuildShader(scene, materials[std::min(static_cast<size_t>(k), materials.size() - 1)], bytes));
+  }
+  shaders.Shaders = std::move(list);
+  shaders.ShadersPerSet = perSet + static_cast<int32_t>(added.size());
 }
 
 CPKGFile* FindBlock(CPKG& pkg, const std::string& name, std::set<const CPKGFile*>& taken) {
@@ -234,8 +270,9 @@ std::optional<PkgEdit> PkgOntoBase(const PackScene& scene, const PackScene& base
     if (!shaders && file.Data && file.Data->Kind == kPkgShaders)
       shaders = static_cast<CPKGFileData_Shaders*>(file.Data.get());
   if (!shaders) return std::nullopt;
-  const std::optional<std::vector<int32_t>> indices = BaseShaders(scene, model, *shaders);
+  std::optional<std::vector<int32_t>> indices = BaseShaders(scene, model, *shaders);
   if (!indices) return std::nullopt;
+  AppendShaders(scene, model, *shaders, *indices);
   PkgEdit edit;
   edit.Recoloured = Recolour(scene, base, changes, *indices, *shaders);
   size_t next = 0;

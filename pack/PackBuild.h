@@ -38,6 +38,10 @@ CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<s
 std::unique_ptr<CPKGFileData_HKLVL> BuildGeometry(
     const PackObject& object, const std::function<int32_t(const PackPrimitive&)>& shaderIndex);
 
+// The shader a paintjob's material (-1: none) stands for, of the block's
+// kind: bytes or floats.
+std::unique_ptr<CPKGShader> BuildShader(const PackScene& scene, int material, bool byteShaders);
+
 // The name of the shader a paintjob's material (-1: none) stands for.
 std::string ShaderName(const PackScene& scene, int material);
 

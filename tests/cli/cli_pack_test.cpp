@@ -197,6 +197,25 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        {"added geometry/van_WS.mtx: object \"WS_H\" added",
         "removed geometry/van_WINDSCREEN.mtx: object \"WINDSCREEN_H\" deleted",
         "rewritten geometry/van.pkg: object \"WS_H\" added; object \"WINDSCREEN_H\" deleted"}},
+      // A copy of the cabin's mesh in a plain material of its own.
+      {"box added",
+       [](Json& gltf) {
+         gltf["materials"].push_back({{"name", "box_paint"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 1, 0, 1}}}}});
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "CABIN_H") {
+             Json mesh = gltf["meshes"][node["mesh"].get<int>()];
+             for (Json& primitive : mesh["primitives"]) {
+               primitive["material"] = gltf["materials"].size() - 1;
+               primitive.erase("extensions");
+             }
+             gltf["meshes"].push_back(mesh);
+             Json box = {{"name", "BOX2_H"}, {"mesh", gltf["meshes"].size() - 1}, {"translation", {0, 3, 0}}};
+             gltf["nodes"].push_back(box);
+           }
+         gltf["nodes"][0]["children"].push_back(gltf["nodes"].size() - 1);
+       },
+       {"geometry/van.pkg", "geometry/van_BOX2.mtx"},
+       {"added geometry/van_BOX2.mtx: object \"BOX2_H\" added", "rewritten geometry/van.pkg: object \"BOX2_H\" added"}},
       // As a program that drops the extras would leave it, too.
       {"tyre made red",
        [](Json& gltf) {
@@ -277,6 +296,14 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     if (edit.Name == "windscreen renamed") {
       EXPECT_EQ(Info(File("edited.ar"))["polygons"], Info(van)["polygons"]);
       EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), (std::vector<std::string>{"WINDSCREEN_H", "WS_H"}));
+    }
+    if (edit.Name == "box added") {
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), (std::vector<std::string>{"shaders", "BOX2_H"}));
+      bool green = false;
+      const Json info = Info(File("edited.ar"));
+      for (const Json& material : info["materials"])
+        green = green || (material["name"] == "box_paint" && material["colour"] == Json::parse("[0, 1, 0, 1]"));
+      EXPECT_TRUE(green) << info["materials"].dump();
     }
     if (edit.Name == "tyre made red") {
       EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"shaders"});
