@@ -1,6 +1,6 @@
 #pragma once
-// Little-endian fields of the ZIP records that the directory reader and the
-// sub-archive writer handle.
+// Little-endian fields of the ZIP records: what the directory reader reads,
+// and what writers of hand-made archives (the demo's bombs, tests) put.
 
 #include <cstdint>
 #include <vector>

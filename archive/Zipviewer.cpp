@@ -121,18 +121,6 @@ std::optional<DirectoryPlace> Zip64Place(std::span<const uint8_t> bytes, uint64_
   return std::nullopt;
 }
 
-void WriteEndRecord(CMemoryStream& out, uint32_t count, uint32_t directorySize,
-                    uint32_t directoryOffset) {
-  uint8_t end[kEndRecordSize] = {};
-  const auto entries = static_cast<uint16_t>(std::min<uint32_t>(count, 0xFFFF));
-  Put32(end, kEndRecordSignature);
-  Put16(end + 8, entries);
-  Put16(end + 10, entries);
-  Put32(end + 12, directorySize);
-  Put32(end + 16, directoryOffset);
-  out.Write(end, sizeof end);
-}
-
 }  // namespace
 
 // What one load has unpacked, and what it could not.
@@ -230,7 +218,6 @@ void TMyZIP::ReadDirectory() {
     if (pos + recordSize > directory.size()) break;
     headers_.push_back(HeaderFromCentralRecord(directory.subspan(pos, recordSize)));
     headers_.back().LocalHeaderOffset += shift;
-    centralRecords_.push_back(directory.subspan(pos, recordSize));
     pos += recordSize;
   }
   if (pos != place.Size) directoryFault_ = kDamagedDirectoryMessage;
@@ -351,38 +338,6 @@ SubArchive TMyZIP::Select(const std::function<bool(const TZipFileHeader&)>& want
     selected.push_back(i);
   }
   return SubArchive(*this, std::move(selected));
-}
-
-bool TMyZIP::Extract(const MaskList& masks, CMemoryStream* destination, MaskKind kind) const {
-  if (!destination) return false;
-  struct Copied {
-    size_t index;
-    uint32_t newOffset;
-  };
-  std::vector<Copied> copied;
-  const SubArchive selected = BuildSubArchive(*this, masks, kind);
-  for (const size_t i : selected.Entries()) {
-    const auto located = Locate(i);
-    if (!located) continue;
-    const std::span<const uint8_t> record = located->Whole;
-    const uint64_t newOffset = destination->Position();
-    if (newOffset + record.size() > 0xFFFFFFFFu) break;  // would need ZIP64
-    destination->Write(record);
-    copied.push_back({i, static_cast<uint32_t>(newOffset)});
-  }
-
-  const auto directoryOffset = static_cast<uint32_t>(destination->Position());
-  for (const Copied& entry : copied) {
-    std::vector<uint8_t> record(centralRecords_[entry.index].begin(),
-                                centralRecords_[entry.index].end());
-    Put16(&record[34], 0);  // disk number start
-    Put32(&record[42], entry.newOffset);
-    destination->Write(record);
-  }
-  const auto directorySize = static_cast<uint32_t>(destination->Position() - directoryOffset);
-  WriteEndRecord(*destination, static_cast<uint32_t>(copied.size()), directorySize,
-                 directoryOffset);
-  return true;
 }
 
 bool IsRefusedArchive(const TMyZIP& archive) {

@@ -99,13 +99,6 @@ class TMyZIP {
   // was read whole.
   const std::string& DirectoryFault() const { return directoryFault_; }
 
-  // Appends to `destination` a complete ZIP archive holding copies of the
-  // entries whose FileName is on the list, compressed data unchanged;
-  // damaged entries left out.
-  // False only when no destination is given.
-  bool Extract(const MaskList& masks, CMemoryStream* destination,
-               MaskKind kind = MaskKind::Wildcards) const;
-
  private:
   // An entry's local header with its name, extra field and data; its data.
   struct LocalRecord {
@@ -125,7 +118,6 @@ class TMyZIP {
   std::shared_ptr<const std::vector<uint8_t>> owner_;  // keeps bytes_ alive
   std::span<const uint8_t> bytes_;
   std::vector<TZipFileHeader> headers_;
-  std::vector<std::span<const uint8_t>> centralRecords_;
   std::string directoryFault_;
   std::unique_ptr<Ledger> ledger_;
 };

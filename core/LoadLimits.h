@@ -27,6 +27,14 @@ struct LoadLimits {
   int MaxImportedMeshes = 4096;
   int MaxImportedFaces = 1 << 23;
   int MaxImportedVertices = 1 << 23;
+  // Each material is looked up among the archive's pictures and drawn on its
+  // own; a vehicle has some dozens, vehicle and trailer together.
+  int MaxImportedMaterials = 1 << 14;
+  // While a geometry file is read, every block, shader, cross-reference and
+  // every section or strip that holds something becomes an object of some
+  // hundred bytes. A vehicle's file has some thousands; this many cost about
+  // a hundred megabytes.
+  int MaxPkgRecords = 1 << 20;
 
   // No decoder allocates more than this for one picture: a header that claims
   // a larger size yields no image instead of exhausting memory.

@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+// A value that is no number is taken as 0.
+inline double ShownClamped(float shown) {
+  return std::isnan(shown) ? 0.0 : std::clamp(double{shown}, 0.0, 1.0);
+}
+
 inline double LinearFromShown(float shown) {
-  const double c = std::clamp(double{shown}, 0.0, 1.0);
+  const double c = ShownClamped(shown);
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 

@@ -1,17 +1,25 @@
 #pragma once
-// A file written in pieces, with the system's reason when that fails.
+// Files written under temporary names beside the paths they are for, then
+// put in place together. Nothing is ever written through a link: a link at
+// a path is replaced, not followed. Until the set is placed its paths are
+// untouched, and a set that goes without being placed (a write failed)
+// removes every file it wrote.
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "textures/FileBytes.h"
-
+// One file of a set, written in pieces. Write, Zeros and Close raise
+// KarveloError naming the path it is for and the system's reason.
 class FileWriter {
  public:
-  // Creates or replaces the file. Raises KarveloError naming the path and
-  // the reason when it cannot be opened, and so do Write and Close.
-  explicit FileWriter(const std::string& path);
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+  ~FileWriter();
+
   void Write(std::span<const uint8_t> bytes);
   void Write(const std::string& text);
   void Zeros(size_t count);
@@ -19,11 +27,33 @@ class FileWriter {
   void Close();
 
  private:
+  friend class StagedFiles;
+  explicit FileWriter(std::string path);
+  // Moves the closed file over its path.
+  void Place();
   [[noreturn]] void Fail(int error);
 
   std::string path_;
-  FilePtr file_;
+  std::string temporary_;  // empty once placed
+  std::FILE* file_ = nullptr;
 };
 
-// The whole file at once.
-void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+
+  // A new, empty file for `path`, in its folder. Raises KarveloError naming
+  // `path` when none can be made there, or a folder is in its place.
+  FileWriter& Add(const std::string& path);
+  // Closes every file, then moves each over its path, in the order added.
+  // Raises KarveloError naming the path that could not be placed; the files
+  // moved before it stay (a move fails only when the folder changed since
+  // the files were made in it, or where Windows finds the old file open in
+  // another program).
+  void Place();
+
+ private:
+  std::vector<std::unique_ptr<FileWriter>> files_;
+};

@@ -1,9 +1,11 @@
 #include "export/GltfExport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "core/Errors.h"
+#include "core/NewFile.h"
 #include "core/Text.h"
 #include "export/FileWriter.h"
 
@@ -32,19 +34,29 @@ std::string Extension(const GltfPicture& picture) {
   return picture.MimeType == "image/jpeg" ? ".jpg" : ".png";
 }
 
+// The base cut so that base + ending fits in `longest` characters (the
+// names are ASCII, so bytes and characters are one).
+std::string Fitted(const std::string& base, const std::string& ending, size_t longest) {
+  return base.substr(0, longest - std::min(longest, ending.size())) + ending;
+}
+
 // The buffer's file first, then one per picture; names compared without
-// regard to letter case, as some file systems do.
+// regard to letter case, as some file systems do, and cut to what the
+// folder's file system takes, the extension kept.
 std::vector<std::string> SideFileNames(const std::string& path, const GltfScene& scene) {
-  const std::string stem = UriSafe(std::filesystem::path(path).stem().string());
-  std::vector<std::string> names{stem + ".bin"};
-  std::set<std::string> taken{AsciiLower(names[0])};
-  for (const GltfPicture& picture : scene.Pictures) {
-    const std::string base = UriSafe(picture.Name.empty() ? "picture" : picture.Name);
-    std::string name = base + Extension(picture);
+  const std::filesystem::path file(path);
+  const size_t longest = LongestFileName(file.parent_path().string());
+  std::set<std::string> taken;
+  std::vector<std::string> names;
+  const auto add = [&](const std::string& base, const std::string& extension) {
+    std::string name = Fitted(base, extension, longest);
     for (int n = 2; !taken.insert(AsciiLower(name)).second; ++n)
-      name = base + "_" + std::to_string(n) + Extension(picture);
+      name = Fitted(base, "_" + std::to_string(n) + extension, longest);
     names.push_back(name);
-  }
+  };
+  add(UriSafe(file.stem().string()), ".bin");
+  for (const GltfPicture& picture : scene.Pictures)
+    add(UriSafe(picture.Name.empty() ? "picture" : picture.Name), Extension(picture));
   return names;
 }
 
@@ -80,7 +92,8 @@ void WriteBinary(const std::string& path, GltfScene& scene) {
   const uint64_t total = 12 + 8 + text.size() + (binary ? 8 + binary : 0);
   if (total > kMostGlbBytes)
     throw KarveloError("Cannot write \"" + path + "\": a .glb holds at most 4 GB; choose .gltf");
-  FileWriter file(path);
+  StagedFiles files;
+  FileWriter& file = files.Add(path);
   WriteUint32s(file, {kGlbMagic, kGlbVersion, static_cast<uint32_t>(total)});
   WriteUint32s(file, {static_cast<uint32_t>(text.size()), kJsonChunk});
   file.Write(text);
@@ -89,26 +102,25 @@ void WriteBinary(const std::string& path, GltfScene& scene) {
     scene.Buffer.WriteTo(file);
     file.Zeros(binary - scene.Buffer.Size());
   }
-  file.Close();
+  files.Place();
 }
 
+// The side files first and the file that names them last, so that a
+// complete .gltf never refers to a file that is not there yet.
 void WriteJson(const std::string& path, GltfScene& scene) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   const std::vector<std::string> names = SideFileNames(path, scene);
   nlohmann::ordered_json& json = scene.Json;
+  StagedFiles files;
   for (size_t i = 0; i < scene.Pictures.size(); ++i) {
-    WriteWholeFile((folder / names[i + 1]).string(), *scene.Pictures[i].Bytes);
+    files.Add((folder / names[i + 1]).string()).Write(*scene.Pictures[i].Bytes);
     json["images"][i]["uri"] = names[i + 1];
     json["images"][i]["mimeType"] = scene.Pictures[i].MimeType;
   }
-  if (scene.Buffer.Size() > 0) {
-    FileWriter file((folder / names[0]).string());
-    scene.Buffer.WriteTo(file);
-    file.Close();
-  }
+  if (scene.Buffer.Size() > 0) scene.Buffer.WriteTo(files.Add((folder / names[0]).string()));
   PutBuffer(json, scene.Buffer, {{"uri", names[0]}});
-  const std::string text = json.dump(2) + "\n";
-  WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  files.Add(path).Write(json.dump(2) + "\n");
+  files.Place();
 }
 
 }  // namespace

@@ -25,13 +25,17 @@ GltfFormat RequireGltfFormat(const std::string& path);
 // for a .gltf, in the same folder, its buffer NAME.bin, where NAME is the
 // file's name without the extension, and its pictures, each named after its
 // texture with ".png" or ".jpg" (a number added where two would meet). In
-// these names every character other than letters, digits and "-._~" is "_".
-// Raises as RequireGltfFormat.
+// these names every character other than letters, digits and "-._~" is "_",
+// and a name longer than the folder's file system takes is cut before its
+// extension. Raises as RequireGltfFormat.
 std::vector<std::string> GltfFilesOf(const std::string& path, const GltfScene& scene);
 
 // Writes the scene in the format the extension of `path` names, replacing
-// existing files. Raises KarveloError with the reason when the extension is
-// neither, or when a file cannot be written.
+// existing files, and links in their place rather than what they point at.
+// Every file is written under a temporary name first and moved in place
+// once all are written: a write that fails leaves the folder as it was.
+// Raises KarveloError with the reason when the extension is neither, or
+// when a file cannot be written.
 void WriteGltf(const std::string& path, GltfScene& scene);
 
 // BuildGltfScene, then WriteGltf.

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "export/ColourSpace.h"
 #include "export/ExportedName.h"
+#include "export/FiniteValues.h"
 #include "export/PictureAlpha.h"
 #include "textures/PngWriter.h"
 
@@ -25,7 +26,7 @@ int Shared(nlohmann::ordered_json& list, nlohmann::ordered_json item) {
 
 nlohmann::ordered_json ColourFactor(const Colour4& colour) {
   return {LinearFromShown(colour[0]), LinearFromShown(colour[1]), LinearFromShown(colour[2]),
-          std::clamp(double{colour[3]}, 0.0, 1.0)};
+          ShownClamped(colour[3])};
 }
 
 }  // namespace
@@ -68,14 +69,17 @@ nlohmann::ordered_json GltfMaterials::Coloured(int material, const std::string& 
     made["alphaCutoff"] = 0.5;
   }
   // What the archive holds that glTF has no place for, exactly.
-  made["extras"] = {{"name", ExportedName(source.Name)},
-                    {"textureName", ExportedName(textureName)},
-                    {"colour1", source.Colour1},
-                    {"colour2", source.Colour2},
-                    {"colour3", source.Colour3},
-                    {"colour4", source.ShaderColour4},
-                    {"value", source.ShaderValue}};
-  if (source.ByteShader) made["extras"]["byteColours"] = true;
+  // A value that is not a number has no place in a file: left out.
+  nlohmann::ordered_json& extras = made["extras"] = {{"name", ExportedName(source.Name)},
+                                                     {"textureName", ExportedName(textureName)}};
+  const std::pair<const char*, const Colour4*> colours[] = {{"colour1", &source.Colour1},
+                                                            {"colour2", &source.Colour2},
+                                                            {"colour3", &source.Colour3},
+                                                            {"colour4", &source.ShaderColour4}};
+  for (const auto& [key, colour] : colours)
+    if (AllFinite(*colour)) extras[key] = *colour;
+  if (std::isfinite(source.ShaderValue)) extras["value"] = source.ShaderValue;
+  if (source.ByteShader) extras["byteColours"] = true;
   return made;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "export/ExportedName.h"
+#include "export/FiniteValues.h"
 #include "export/GltfMaterials.h"
 #include "export/WeldedMesh.h"
 #include "model/FaceRuns.h"
@@ -52,7 +53,9 @@ class ModelBuilder {
     // The pivot is where the load put the mesh's origin: its transform's
     // offset, and the hitch shift for a trailer's, which its root carries.
     const Vec3 shift = move.Trailer ? source_.TrailerShift : Vec3{0, 0, 0};
-    const Vec3 pivot = (move.Transform ? move.Transform->Offset : Vec3{0, 0, 0}) + shift;
+    Vec3 pivot = (move.Transform ? move.Transform->Offset : Vec3{0, 0, 0}) + shift;
+    // An offset that is no number moved nothing the export could place.
+    if (!AllFinite(pivot)) pivot = {0, 0, 0};
 
     const std::string name = names_.Unique(ExportedName(mesh.Name));
     nlohmann::ordered_json out = {{"name", name}, {"primitives", nlohmann::ordered_json::array()}};
@@ -68,8 +71,13 @@ class ModelBuilder {
     nlohmann::ordered_json extras = {{"name", ExportedName(mesh.Name)}};
     if (move.Transform) {
       const CMTX& t = *move.Transform;
-      extras["transform"] = {{"minBound", Vector(t.MinBound)}, {"maxBound", Vector(t.MaxBound)},
-                             {"thirdVector", Vector(t.ThirdVector)}, {"offset", Vector(t.Offset)}};
+      nlohmann::ordered_json& transform = extras["transform"] = nlohmann::ordered_json::object();
+      const std::pair<const char*, const Vec3*> vectors[] = {{"minBound", &t.MinBound},
+                                                             {"maxBound", &t.MaxBound},
+                                                             {"thirdVector", &t.ThirdVector},
+                                                             {"offset", &t.Offset}};
+      for (const auto& [key, vector] : vectors)
+        if (AllFinite(*vector)) transform[key] = Vector(*vector);
     }
     node["extras"] = std::move(extras);
     root["children"].push_back(AddNode(std::move(node)));
@@ -154,6 +162,32 @@ void AddVariants(GltfScene& scene, size_t paintjobs) {
   scene.Json["extensions"] = {{kVariants, {{"variants", variants}}}};
 }
 
+// The faces of each mesh that an export can write. Of those it cannot, the
+// first of each kind in the export is reported, once.
+class FaceReports {
+ public:
+  explicit FaceReports(UserInteraction& ui) : ui_(ui) {}
+
+  CMeshFaces ExportedFaces(const CMesh& mesh) {
+    CMeshFaces faces = ArrangeFaces(mesh);
+    if (faces.OutsideIndex && !outside_) {
+      outside_ = true;
+      ui_.ShowMessage(mesh.Vertices.BoundsMessage(*faces.OutsideIndex));
+    }
+    const std::span vertices(mesh.Vertices.Data(), static_cast<size_t>(mesh.Vertices.Count()));
+    if (KeepFiniteFaces(vertices, faces) && !notFinite_) {
+      notFinite_ = true;
+      ui_.ShowMessage(NotFiniteFacesMessage(ExportedName(mesh.Name)));
+    }
+    return faces;
+  }
+
+ private:
+  UserInteraction& ui_;
+  bool outside_ = false;
+  bool notFinite_ = false;
+};
+
 }  // namespace
 
 GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserInteraction& ui) {
@@ -166,18 +200,15 @@ GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserIntera
   NodeNames names;
   nlohmann::ordered_json roots = nlohmann::ordered_json::array();
   size_t paintjobs = 0;
-  bool reported = false, any = false;
+  bool any = false;
+  FaceReports reports(ui);
   for (const ExportSource* source : models) {
     ModelBuilder builder(*source, scene, names);
     const C3DModel& model = source->Model;
     for (int i = 0; i < model.Meshes.Count(); ++i) {
       if (!IsMeshShown(&source->Exported, i)) continue;
       const CMesh& mesh = model.Meshes.Unchecked(i);
-      const CMeshFaces faces = ArrangeFaces(mesh);
-      if (faces.OutsideIndex && !reported) {
-        reported = true;
-        ui.ShowMessage(mesh.Vertices.BoundsMessage(*faces.OutsideIndex));
-      }
+      const CMeshFaces faces = reports.ExportedFaces(mesh);
       if (faces.Runs.empty()) continue;
       builder.AddMesh(i, mesh, faces);
       any = true;
@@ -191,6 +222,7 @@ GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserIntera
   // glTF allows no empty lists.
   for (const char* part : kParts)
     if (scene.Json[part].empty()) scene.Json.erase(part);
+  RequireFiniteNumbers(scene.Json);
   return scene;
 }
 

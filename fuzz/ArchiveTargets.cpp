@@ -1,5 +1,6 @@
 // The ZIP directory reader, sub-archives and extraction as fuzz targets.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "archive/Zipviewer.h"
@@ -20,28 +21,25 @@ bool Listed(const std::string& name, const MaskList& masks, MaskKind kind) {
   return false;
 }
 
-std::vector<uint8_t> BytesOf(const StreamPtr& entry) {
-  return entry ? entry->Bytes() : std::vector<uint8_t>{};
+// The compressed bytes of an entry; none for one that cannot be located.
+uint64_t DataSize(const TMyZIP& archive, size_t index) {
+  const auto data = archive.EntryData(index);
+  return data ? data->size() : 0;
 }
 
 void CheckSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKind kind) {
   const SubArchive sub = BuildSubArchive(archive, masks, kind);
-  CMemoryStream written;
-  archive.Extract(masks, &written, kind);
-  TMyZIP copy;
-  copy.OpenBytes(Shared(written.Bytes()));
-  FuzzCheck(copy.FileHeaders().size() == sub.Entries().size(),
-            "a written sub-archive holds the entries selected");
-  for (size_t i = 0; i < copy.FileHeaders().size(); ++i) {
-    const size_t original = sub.Entries()[i];
-    FuzzCheck(Listed(copy.FileHeaders()[i].FileName, masks, kind),
+  uint64_t selected = 0;
+  for (size_t i = 0; i < sub.Entries().size(); ++i) {
+    const size_t index = sub.Entries()[i];
+    FuzzCheck(index < archive.FileHeaders().size(), "a sub-archive holds entries of its archive");
+    FuzzCheck(i == 0 || sub.Entries()[i - 1] < index, "a sub-archive keeps the directory order");
+    FuzzCheck(Listed(archive.FileHeaders()[index].FileName, masks, kind),
               "a sub-archive holds only entries on the list");
-    FuzzCheck(BytesOf(ExtractEntry(copy, i)) == BytesOf(ExtractEntry(archive, original)),
-              "an entry extracts alike from its archive and from a written sub-archive");
+    selected += DataSize(archive, index);
   }
-  CMemoryStream again;
-  copy.Extract({"*"}, &again);
-  FuzzCheck(again.Bytes() == written.Bytes(), "copying a sub-archive whole changes nothing");
+  FuzzCheck(selected <= archive.Bytes().size(),
+            "the entries of a sub-archive together take no more than the file");
 }
 
 }  // namespace

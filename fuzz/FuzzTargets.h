@@ -9,9 +9,9 @@
 
 using FuzzInput = std::span<const uint8_t>;
 
-// The ZIP directory reader and sub-archives: a written sub-archive reads
-// back as the entries selected, each extracting as in its archive, and
-// copying it again gives the same bytes.
+// The ZIP directory reader and sub-archives: a sub-archive holds, in
+// directory order, only entries on its list, and never more data than the
+// file has.
 void FuzzZipDirectory(FuzzInput data);
 
 // Extraction from an archive's bytes: the first entry of a name is the same

@@ -3,17 +3,21 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "VehicleFixtures.h"
-#include "archive/Zipviewer.h"
+#include "archive/ZipRecords.h"
 #include "core/ScriptedInteraction.h"
 #include "core/Text.h"
 #include "demo/DemoTextures.h"
 #include "demo/ImageWriters.h"
 #include "demo/VanModel.h"
 #include "export/GltfExport.h"
+#include "fuzz/FuzzTargetList.h"
 #include "model/PkgImport.h"
 
 namespace {
@@ -21,11 +25,16 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
+// A folder for every fuzz target, seeds or none, and seeds for no other.
 class SeedWriter {
  public:
-  explicit SeedWriter(fs::path root) : root_(std::move(root)) {}
+  explicit SeedWriter(fs::path root) : root_(std::move(root)) {
+#define KARVELO_FUZZ_TARGET_FOLDER(name, function) fs::create_directories(root_ / #name);
+    KARVELO_FUZZ_TARGET_LIST(KARVELO_FUZZ_TARGET_FOLDER)
+#undef KARVELO_FUZZ_TARGET_FOLDER
+  }
   void Add(const std::string& target, const std::string& name, const Bytes& bytes) {
-    fs::create_directories(root_ / target);
+    if (!fs::is_directory(root_ / target)) throw std::runtime_error("no fuzz target " + target);
     WriteBytesFile((root_ / target / name).string(), bytes);
   }
 
@@ -81,12 +90,7 @@ void AddArchives(SeedWriter& seeds) {
     const Bytes archive = WriteZip(entries, name == "two-models.ar" ? "a comment" : "");
     seeds.Add("zip_directory", name, archive);
     seeds.Add("load", name, Scripted(0x01, archive));
-    // A sub-archive as the reader writes it: the entries without their gaps.
-    TMyZIP reader;
-    reader.OpenBytes(std::make_shared<const Bytes>(archive));
-    CMemoryStream subArchive;
-    reader.Extract({"*"}, &subArchive);
-    seeds.Add("zip_extract", name, subArchive.Bytes());
+    seeds.Add("zip_extract", name, archive);
   }
   // The demo van once more, with the trailer declined and the second paintjob.
   seeds.Add("load", "van-second-paintjob.ar", Scripted(0x10, WriteZip(DemoVanEntries())));
@@ -138,8 +142,66 @@ void AddPictures(SeedWriter& seeds) {
   seeds.Add("dashboard", "every-key.asNode", BytesOf(every));
 }
 
+// A .glb with its JSON chunk rewritten by `edit`, the binary chunk kept.
+// The JSON is dumped with a placeholder string "DEEP", which becomes
+// `deepText` unparsed: nesting deeper than a parser would build.
+Bytes EditedGlb(const Bytes& glb, const std::function<void(nlohmann::json&)>& edit,
+                const std::string& deepText = "") {
+  const uint32_t jsonLength = Get32(&glb[12]);
+  nlohmann::json json = nlohmann::json::parse(glb.begin() + 20, glb.begin() + 20 + jsonLength);
+  edit(json);
+  std::string text = json.dump();
+  if (const size_t at = text.find("\"DEEP\""); at != std::string::npos)
+    text.replace(at, 6, deepText);
+  text.resize((text.size() + 3) & ~size_t{3}, ' ');
+  const Bytes rest(glb.begin() + 20 + jsonLength, glb.end());
+  Bytes out(20);
+  Put32(&out[0], Get32(&glb[0]));
+  Put32(&out[4], Get32(&glb[4]));
+  Put32(&out[8], static_cast<uint32_t>(20 + text.size() + rest.size()));
+  Put32(&out[12], static_cast<uint32_t>(text.size()));
+  Put32(&out[16], Get32(&glb[16]));
+  out.insert(out.end(), text.begin(), text.end());
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
+void MakeOwnChild(nlohmann::json& json) {
+  json["nodes"][1]["children"] = nlohmann::json::array({1});
+}
+
+void MakeCycle(nlohmann::json& json) {
+  json["nodes"][1]["children"] = nlohmann::json::array({2});
+  json["nodes"][2]["children"] = nlohmann::json::array({1});
+}
+
+// The object at the end of a chain of nodes, each the only child of the last.
+void MakeChain(nlohmann::json& json) {
+  constexpr int kLinks = 2000;
+  nlohmann::json& nodes = json["nodes"];
+  const nlohmann::json object = nodes[1];
+  nodes[1] = {{"name", "link"}, {"children", nlohmann::json::array({nodes.size()})}};
+  for (int i = 1; i < kLinks; ++i)
+    nodes.push_back({{"children", nlohmann::json::array({nodes.size() + 1})}});
+  nodes.push_back(object);
+}
+
+void MakeDeepExtras(nlohmann::json& json) { json["nodes"][1]["extras"]["deep"] = "DEEP"; }
+
+// Node graphs no tree has, a chain longer than any recursion should walk,
+// and extras nested deeper than any parser should follow.
+void AddHostileGltfFiles(SeedWriter& seeds, const Bytes& glb) {
+  seeds.Add("gltf_pack", "node-own-child.glb", EditedGlb(glb, MakeOwnChild));
+  seeds.Add("gltf_pack", "node-cycle.glb", EditedGlb(glb, MakeCycle));
+  seeds.Add("gltf_pack", "node-chain.glb", EditedGlb(glb, MakeChain));
+  constexpr size_t kDepth = 5000;
+  seeds.Add("gltf_pack", "deep-extras.glb",
+            EditedGlb(glb, MakeDeepExtras, std::string(kDepth, '[') + std::string(kDepth, ']')));
+}
+
 // Exports of a model with two paintjobs and a picture, as .glb and as
-// .gltf, whose side files the fuzz target never reads.
+// .gltf, whose side files the fuzz target never reads; the .glb edited
+// into hostile shapes.
 void AddGltfFiles(SeedWriter& seeds, const fs::path& scratch) {
   C3DModel model;
   CMemoryStream stream(QuadPkg({"BODY_H", "WHEEL_H"}, {"a", "b", "c", "d"}, 2));
@@ -153,6 +215,7 @@ void AddGltfFiles(SeedWriter& seeds, const fs::path& scratch) {
     WriteGltf(file.string(), scene);
     seeds.Add("gltf_pack", name, ReadBytesFile(file.string()));
   }
+  AddHostileGltfFiles(seeds, ReadBytesFile((scratch / "car.glb").string()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "model/PkgImport.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -67,13 +69,18 @@ void AddVertices(const CPKGStrip& strip, CMesh& mesh) {
     mesh.Vertices.Add(CVertex{source.Position, source.TexCoord, source.Normal});
 }
 
+// An index past the mesh's vertices stays past them, however far.
+int32_t MeshIndex(uint16_t index, int64_t base) {
+  return static_cast<int32_t>(std::min<int64_t>(index + base, std::numeric_limits<int32_t>::max()));
+}
+
 // Every strip is read as separate triangles; one or two indices left over
 // are ignored. Indices are not checked against the vertices.
-void AddFaces(const CPKGStrip& strip, int32_t base, int32_t material, CMesh& mesh) {
+void AddFaces(const CPKGStrip& strip, int64_t base, int32_t material, CMesh& mesh) {
   const int32_t faceCount = strip.IndexCount() / 3;
   for (int32_t f = 0; f < faceCount; ++f) {
-    mesh.Faces.Add(CFace{{strip.Index(3 * f) + base, strip.Index(3 * f + 1) + base,
-                          strip.Index(3 * f + 2) + base},
+    mesh.Faces.Add(CFace{{MeshIndex(strip.Index(3 * f), base), MeshIndex(strip.Index(3 * f + 1), base),
+                          MeshIndex(strip.Index(3 * f + 2), base)},
                          material});
   }
 }
@@ -97,7 +104,7 @@ std::unique_ptr<CMesh> MakeMesh(const std::string& name, const CPKGFileData_HKLV
   const auto [faces, vertices] = BlockSize(geometry);
   mesh->Faces.Reserve(static_cast<size_t>(faces));
   mesh->Vertices.Reserve(static_cast<size_t>(vertices));
-  int32_t base = 0;  // strips index their own vertices
+  int64_t base = 0;  // strips index their own vertices
   for (const CPKGSection& section : geometry.Sections) {
     const int32_t material = SectionMaterial(section.ShaderIndex, materialMap, name);
     for (const CPKGStrip& strip : section.Strips) {
@@ -107,23 +114,6 @@ std::unique_ptr<CMesh> MakeMesh(const std::string& name, const CPKGFileData_HKLV
     }
   }
   return mesh;
-}
-
-// The bytes the block's strips were read from in place, from the first
-// vertex to the last index; empty for copied strips.
-std::span<const uint8_t> PlacedBytes(const CPKGFileData_HKLVL& geometry) {
-  const uint8_t* first = nullptr;
-  const uint8_t* last = nullptr;
-  for (const CPKGSection& section : geometry.Sections) {
-    for (const CPKGStrip& strip : section.Strips) {
-      if (!strip.InPlace) continue;
-      for (const uint8_t* start : {strip.PlacedVertices.Bytes, strip.PlacedIndices.data()})
-        if (start && !first) first = start;
-      if (!strip.PlacedIndices.empty()) last = strip.PlacedIndices.data() + strip.PlacedIndices.size();
-    }
-  }
-  if (!first || !last || last <= first) return {};
-  return {first, last};
 }
 
 using GeometryBlock = std::pair<std::string, CPKGFileData_HKLVL*>;
@@ -149,8 +139,17 @@ void CheckLimit(const char* what, int64_t total, int limit) {
                       std::to_string(limit) + ".");
 }
 
-void CheckImportLimits(const C3DModel& model, const std::vector<GeometryBlock>& blocks,
-                       const LoadLimits& limits) {
+// The materials the file's first shader sets would add, none shared.
+int64_t MaterialsAtMost(const CPKG& pkg) {
+  int64_t materials = 0;
+  for (const CPKGFile& file : pkg.Files)
+    if (file.Data && file.Data->Kind == kPkgShaders)
+      materials += std::max(0, static_cast<const CPKGFileData_Shaders&>(*file.Data).ShadersPerSet);
+  return materials;
+}
+
+void CheckImportLimits(const C3DModel& model, const CPKG& pkg,
+                       const std::vector<GeometryBlock>& blocks, const LoadLimits& limits) {
   int64_t meshes = model.Meshes.Count() + static_cast<int64_t>(blocks.size());
   int64_t faces = 0;
   int64_t vertices = 0;
@@ -166,6 +165,7 @@ void CheckImportLimits(const C3DModel& model, const std::vector<GeometryBlock>& 
   CheckLimit("objects", meshes, limits.MaxImportedMeshes);
   CheckLimit("faces", faces, limits.MaxImportedFaces);
   CheckLimit("vertices", vertices, limits.MaxImportedVertices);
+  CheckLimit("materials", model.Materials.Count() + MaterialsAtMost(pkg), limits.MaxImportedMaterials);
 }
 
 }  // namespace
@@ -184,8 +184,10 @@ void ImportPKG(CMemoryStream& stream, C3DModel& model, const std::string& nameFi
     ~Emptied() { stream = CMemoryStream(); }
   } emptied{stream};
   CPKG pkg;
-  pkg.Read(stream, true);  // a file read in part simply has fewer blocks
-  CheckImportLimits(model, SelectGeometry(pkg, nameFilter, maxMeshes), limits);
+  CPKGReading reading(true, limits);
+  pkg.Read(stream, reading);  // a file read in part simply has fewer blocks
+  if (!reading.Refusal().empty()) throw PkgLimitError(reading.Refusal());
+  CheckImportLimits(model, pkg, SelectGeometry(pkg, nameFilter, maxMeshes), limits);
   const MaterialMap materialMap = ImportShaders(pkg, model, collectPaintjobs);
   if (!materialMap.empty()) ImportGeometry(pkg, model, materialMap, nameFilter, maxMeshes);
 }
@@ -235,8 +237,8 @@ void ImportGeometry(CPKG& pkg, C3DModel& model, const MaterialMap& materialMap,
     // The block's data now lives in the mesh; letting it go at once keeps
     // the peak at about one copy of the geometry instead of two. Blocks lie
     // one after the other, so no later block reads these bytes.
-    const std::span<const uint8_t> placed = PlacedBytes(*geometry);
-    ReleasePages(placed.data(), placed.size());
+    ReleasePages(geometry->PlacedContent.data(), geometry->PlacedContent.size());
+    geometry->PlacedContent = {};
     geometry->Sections.Clear();
   }
 }

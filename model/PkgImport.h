@@ -20,9 +20,10 @@ class PkgShaderError : public KarveloError {
   using KarveloError::KarveloError;
 };
 
-// The file would be over the limits' MaxPkgBytes, or the model with it over
-// their counts of objects, faces or vertices. The import refuses it before it
-// adds anything.
+// The file would be over the limits' MaxPkgBytes or MaxPkgRecords, claims
+// more shaders than it can hold, or the model with it would be over their
+// counts of objects, faces, vertices or materials. The import refuses it
+// before it adds anything.
 class PkgLimitError : public KarveloError {
  public:
   using KarveloError::KarveloError;

@@ -28,3 +28,13 @@ std::vector<uint8_t> MtxFileBytes(const CMTX& mtx);
 // their triangles. Vertex parts not in `format` are not written.
 void AddTriangleSection(CPKGFileData_HKLVL& geometry, int32_t shaderIndex,
                         std::span<const CVertex> vertices, std::span<const uint32_t> corners);
+
+// What AddTriangleSection would write for triangles of `vertexCount`
+// vertices, counted without writing it: the strips that hold something (a
+// reader's records) and their vertices and indices.
+struct StripCounts {
+  int64_t Strips = 0;
+  int64_t Vertices = 0;
+  int64_t Indices = 0;
+};
+StripCounts CountTriangleSection(size_t vertexCount, std::span<const uint32_t> corners);

@@ -10,29 +10,22 @@ static_assert(sizeof(CPKGIndic) == sizeof(uint16_t), "indices are copied as the 
 
 namespace {
 
-// Reads the elements one by one, so a count beyond the data costs no more
-// memory than the data itself.
-template <class T, class Make>
-bool ReadList(CMemoryStream& stream, int64_t count, CList<T>& list, Make make) {
+// Reads `count` elements of the format one by one, so a count beyond the
+// data costs no more memory than the data itself. Only those `keep` takes
+// become records of their own.
+template <class T, class Keep>
+bool ReadKept(CMemoryStream& stream, CPKGReading& reading, int32_t count, uint32_t format,
+              CList<T>& list, Keep keep) {
   list.Clear();
-  for (int64_t i = 0; i < count; ++i) {
-    std::unique_ptr<T> item = make();
-    if (!item->Read(stream)) return false;
-    list.Add(std::move(item));
+  for (int32_t i = 0; i < count; ++i) {
+    T item;
+    item.Format = format;
+    if (!item.Read(stream, reading)) return false;
+    if (!keep(item)) continue;
+    if (!reading.Take(1)) return false;
+    list.Add(std::make_unique<T>(std::move(item)));
   }
   return true;
-}
-
-// Makes the elements below a geometry block, which share its vertex format
-// and whether they are read in place.
-template <class T>
-auto WithFormat(uint32_t format, bool inPlace) {
-  return [format, inPlace] {
-    auto item = std::make_unique<T>();
-    item->Format = format;
-    item->InPlace = inPlace;
-    return item;
-  };
 }
 
 template <class T>
@@ -51,15 +44,6 @@ bool ReadNonNegative(CMemoryStream& stream, int32_t& value) {
   return stream.ReadValue(value) && value >= 0;
 }
 
-// Bytes one vertex of the format takes in the file; other bits add none.
-size_t VertexSize(uint32_t format) {
-  size_t size = 0;
-  if (format & kVertexPosition) size += sizeof(Vec3);
-  if (format & kVertexNormal) size += sizeof(Vec3);
-  if (format & kVertexTexCoord) size += 2 * sizeof(float);
-  return size;
-}
-
 // The parts the format selects, in file order; returns the next vertex's bytes.
 template <class Vertex>
 const uint8_t* TakeVertex(const uint8_t* bytes, uint32_t format, Vertex& vertex) {
@@ -75,7 +59,7 @@ bool PlaceVertices(CMemoryStream& stream, int32_t count, CPKGVertexRun& run) {
   run.Count = 0;
   run.Bytes = nullptr;
   if (count <= 0) return true;
-  const size_t size = VertexSize(run.Format);
+  const size_t size = VertexFileSize(run.Format);
   // Vertices of no bytes cost nothing to claim: more of them than bytes left
   // would let a tiny file fill the memory.
   if (size == 0 && static_cast<size_t>(count) > stream.Remaining()) return false;
@@ -142,7 +126,40 @@ void WriteShaderRecord(CMemoryStream& stream, const CString& name, const Colours
   stream.WriteValue(value);
 }
 
+// The fewest bytes a shader record of the kind takes: a name of no bytes.
+size_t SmallestShaderRecord(int32_t kind) {
+  const size_t colours = kind == kByteShader ? sizeof(CIntPKGShader::Colours)
+                                              : sizeof(CFloatPKGShader::Colours);
+  return 1 + colours + sizeof(float);
+}
+
 }  // namespace
+
+size_t VertexFileSize(uint32_t format) {
+  size_t size = 0;
+  if (format & kVertexPosition) size += sizeof(Vec3);
+  if (format & kVertexNormal) size += sizeof(Vec3);
+  if (format & kVertexTexCoord) size += 2 * sizeof(float);
+  return size;
+}
+
+CPKGReading::CPKGReading(bool inPlace, const LoadLimits& limits)
+    : inPlace_(inPlace), limit_(limits.MaxPkgRecords) {}
+
+bool CPKGReading::Take(int64_t count) {
+  if (count <= limit_ - taken_) {
+    taken_ += count;
+    return true;
+  }
+  return Refuse("The geometry file has more than " + std::to_string(limit_) +
+                " blocks, sections, strips, shaders and cross-references; the viewer reads at most "
+                "that many.");
+}
+
+bool CPKGReading::Refuse(const std::string& reason) {
+  if (refusal_.empty()) refusal_ = reason;
+  return false;
+}
 
 CString::CString(std::string_view bytes) : bytes_(bytes.substr(0, 255)) {}
 
@@ -176,10 +193,11 @@ void CPKGVertexRun::Decode(CVertex* out) const {
   for (int32_t i = 0; i < Count; ++i) bytes = TakeVertex(bytes, Format, out[i]);
 }
 
-bool CPKGStrip::Read(CMemoryStream& stream) {
+bool CPKGStrip::Read(CMemoryStream& stream, CPKGReading& reading) {
   int32_t vertexCount = 0;
   if (!stream.ReadValue(PrimitiveType) || !stream.ReadValue(vertexCount)) return false;
   int32_t indexCount = 0;
+  InPlace = reading.InPlace();
   if (InPlace) {
     PlacedVertices.Format = Format;
     return PlaceVertices(stream, vertexCount, PlacedVertices) && stream.ReadValue(indexCount) &&
@@ -206,10 +224,12 @@ void CPKGStrip::Write(CMemoryStream& stream) const {
   WriteList(stream, Indices);
 }
 
-bool CPKGSection::Read(CMemoryStream& stream) {
+bool CPKGSection::Read(CMemoryStream& stream, CPKGReading& reading) {
   int32_t stripCount = 0;
   if (!stream.ReadValue(stripCount) || !stream.ReadValue(ShaderIndex)) return false;
-  return ReadList(stream, stripCount, Strips, WithFormat<CPKGStrip>(Format, InPlace));
+  return ReadKept(stream, reading, stripCount, Format, Strips, [](const CPKGStrip& strip) {
+    return strip.VertexCount() > 0 || strip.IndexCount() > 0;
+  });
 }
 
 void CPKGSection::Write(CMemoryStream& stream) const {
@@ -218,7 +238,8 @@ void CPKGSection::Write(CMemoryStream& stream) const {
   for (const CPKGStrip& strip : Strips) strip.Write(stream);
 }
 
-bool CPKGFileData_HKLVL::Read(CMemoryStream& stream) {
+bool CPKGFileData_HKLVL::Read(CMemoryStream& stream, CPKGReading& reading) {
+  const size_t start = stream.Position();
   int32_t sectionCount = 0;
   int32_t repeatedCount = 0;
   if (!ReadNonNegative(stream, sectionCount) || !ReadNonNegative(stream, VertexCount) ||
@@ -226,10 +247,22 @@ bool CPKGFileData_HKLVL::Read(CMemoryStream& stream) {
       !stream.ReadValue(VertexFormat)) {
     return false;
   }
-  return ReadList(stream, sectionCount, Sections, WithFormat<CPKGSection>(VertexFormat, InPlace));
+  // A negative shader index ends the import of the block, so such a section
+  // is kept even without strips.
+  const bool read = ReadKept(stream, reading, sectionCount, VertexFormat, Sections,
+                             [](const CPKGSection& section) {
+                               return !section.Strips.Empty() || section.ShaderIndex < 0;
+                             });
+  if (read && reading.InPlace())
+    PlacedContent = {stream.Bytes().data() + start, stream.Position() - start};
+  return read;
 }
 
 void CPKGFileData_HKLVL::Write(CMemoryStream& stream) const {
+  if (!PlacedContent.empty()) {
+    stream.Write(PlacedContent);
+    return;
+  }
   stream.WriteValue<int32_t>(Sections.Count());
   stream.WriteValue(VertexCount);
   stream.WriteValue(IndexCount);
@@ -259,11 +292,18 @@ std::unique_ptr<CPKGShader> MakeShader(int32_t kind) {
   return std::make_unique<CFloatPKGShader>();
 }
 
-bool CPKGFileData_Shaders::Read(CMemoryStream& stream) {
+bool CPKGFileData_Shaders::Read(CMemoryStream& stream, CPKGReading& reading) {
   if (!stream.ReadValue(ShaderSetCount) || !stream.ReadValue(ShadersPerSet)) return false;
   ShaderKind = (ShaderSetCount >> 7) & 1;
-  const int64_t recordCount = static_cast<int64_t>(SetCount()) * ShadersPerSet;
+  const int64_t recordCount = std::max<int64_t>(0, int64_t{SetCount()} * ShadersPerSet);
   Shaders.Clear();
+  const size_t fit = stream.Remaining() / SmallestShaderRecord(ShaderKind);
+  if (static_cast<uint64_t>(recordCount) > fit) {
+    return reading.Refuse("The shaders block claims " + std::to_string(recordCount) +
+                          " shaders, but the " + std::to_string(stream.Remaining()) +
+                          " bytes after it hold at most " + std::to_string(fit) + ".");
+  }
+  if (!reading.Take(recordCount)) return false;
   for (int64_t i = 0; i < recordCount; ++i) {
     std::unique_ptr<CPKGShader> shader = MakeShader(ShaderKind);
     if (!shader->Read(stream)) break;
@@ -278,7 +318,9 @@ void CPKGFileData_Shaders::Write(CMemoryStream& stream) const {
   for (const CPKGShader& shader : Shaders) shader.Write(stream);
 }
 
-bool CPKGFileData_Offset::Read(CMemoryStream& stream) { return stream.ReadValue(Offset); }
+bool CPKGFileData_Offset::Read(CMemoryStream& stream, CPKGReading&) {
+  return stream.ReadValue(Offset);
+}
 
 void CPKGFileData_Offset::Write(CMemoryStream& stream) const { stream.WriteValue(Offset); }
 
@@ -291,10 +333,17 @@ void CPKGFileData_Xref_Item::Write(CMemoryStream& stream) const {
   stream.WriteValue(Name);
 }
 
-bool CPKGFileData_Xref::Read(CMemoryStream& stream) {
+bool CPKGFileData_Xref::Read(CMemoryStream& stream, CPKGReading& reading) {
   int32_t count = 0;
   if (!stream.ReadValue(count)) return false;
-  return ReadList(stream, count, Items, [] { return std::make_unique<CPKGFileData_Xref_Item>(); });
+  Items.Clear();
+  if (count <= 0) return true;
+  // More items than the bytes left hold end inside the data: damaged.
+  if (static_cast<size_t>(count) > stream.Remaining() / CPKGFileData_Xref_Item::kSize) return false;
+  if (!reading.Take(count)) return false;
+  for (int32_t i = 0; i < count; ++i)
+    if (!Items.Emplace().Read(stream)) return false;
+  return true;
 }
 
 void CPKGFileData_Xref::Write(CMemoryStream& stream) const { WriteList(stream, Items); }
@@ -306,12 +355,10 @@ std::unique_ptr<CPKGFileData> MakeFileData(const std::string& name) {
   return std::make_unique<CPKGFileData_HKLVL>();
 }
 
-bool CPKGFile::Read(CMemoryStream& stream, bool geometryInPlace) {
+bool CPKGFile::Read(CMemoryStream& stream, CPKGReading& reading) {
   if (!stream.ReadValue(Tag) || !Name.Read(stream) || !stream.ReadValue(Size)) return false;
   Data = MakeFileData(Name.Text());
-  if (Data->Kind == kPkgGeometry)
-    static_cast<CPKGFileData_HKLVL&>(*Data).InPlace = geometryInPlace;
-  return Data->Read(stream);
+  return Data->Read(stream, reading);
 }
 
 void CPKGFile::Write(CMemoryStream& stream) const {
@@ -321,14 +368,19 @@ void CPKGFile::Write(CMemoryStream& stream) const {
   if (Data) Data->Write(stream);
 }
 
-bool CPKG::Read(CMemoryStream& stream, bool geometryInPlace) {
+bool CPKG::Read(CMemoryStream& stream, CPKGReading& reading) {
   if (!stream.ReadValue(Magic) || Magic[3] != '3') return false;
   Files.Clear();
   for (;;) {
     auto file = std::make_unique<CPKGFile>();
-    if (!file->Read(stream, geometryInPlace)) return true;
+    if (!file->Read(stream, reading) || !reading.Take(1)) return true;
     Files.Add(std::move(file));
   }
+}
+
+bool CPKG::Read(CMemoryStream& stream) {
+  CPKGReading reading;
+  return Read(stream, reading);
 }
 
 void CPKG::Write(CMemoryStream& stream) const {

@@ -6,7 +6,8 @@
 // its fields do, keeps what it read before that point, and never reserves
 // memory from a count found in the file: lists take at most as many elements
 // as the bytes left can hold, so a count larger than the data fails at the
-// end of the data.
+// end of the data. What a read makes counts against its budget (CPKGReading)
+// as it is read.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/LoadLimits.h"
 #include "core/MemoryStream.h"
 #include "model/CList.h"
 #include "model/Uni3d.h"
@@ -24,6 +26,36 @@ inline constexpr uint32_t kVertexPosition = 0x2;
 inline constexpr uint32_t kVertexNormal = 0x10;
 inline constexpr uint32_t kVertexTexCoord = 0x100;
 inline constexpr uint32_t kDefaultVertexFormat = kVertexPosition | kVertexNormal | kVertexTexCoord;
+
+// Bytes one vertex of the format takes in the file; other bits add none.
+size_t VertexFileSize(uint32_t format);
+
+// How one file is read: strips in place or copied, and how many records it
+// may make. A record is an object of its own in memory: a block, a section
+// or strip that holds something, a shader, a cross-reference. Empty sections
+// and strips add nothing to a model, so they are passed by and cost nothing.
+// A read over the budget, or a count of shaders the bytes left cannot hold,
+// stops as at damaged data, and Refusal says why.
+class CPKGReading {
+ public:
+  explicit CPKGReading(bool inPlace = false, const LoadLimits& limits = {});
+
+  // Set, strips keep where their vertices and indices lie in the stream
+  // instead of copies; the stream's bytes must outlive them and stay put.
+  bool InPlace() const { return inPlace_; }
+  // Takes `count` more records; false, refused, when the budget has fewer.
+  [[nodiscard]] bool Take(int64_t count);
+  // Always false; the first reason is the one kept.
+  bool Refuse(const std::string& reason);
+  // Empty unless the read was refused.
+  const std::string& Refusal() const { return refusal_; }
+
+ private:
+  bool inPlace_;
+  int64_t limit_;
+  int64_t taken_ = 0;
+  std::string refusal_;
+};
 
 // One length byte, then that many bytes. The bytes are kept as read, with a
 // zero after them; the text ends at the first zero.
@@ -77,16 +109,16 @@ struct CPKGStrip {
   int32_t PrimitiveType = 3;
   CValueList<CPKGVertex> Vertices;
   CValueList<CPKGIndic> Indices;
-  // Set before Read, the strip keeps where its vertices and indices lie in
-  // the stream instead of copies: Vertices and Indices stay empty, and the
-  // stream's bytes must outlive the strip and stay in place.
+  // Read in place, the strip keeps where its vertices and indices lie in the
+  // stream instead of copies, and Vertices and Indices stay empty.
   bool InPlace = false;
   CPKGVertexRun PlacedVertices;
   std::span<const uint8_t> PlacedIndices;  // 16 bits each, as the file holds them
 
   // Vertices and indices are read in bulk. A negative vertex or index count
   // reads no elements.
-  bool Read(CMemoryStream& stream);
+  bool Read(CMemoryStream& stream, CPKGReading& reading);
+  // The copies; a strip read in place is written by its block.
   void Write(CMemoryStream& stream) const;
 
   // Whether copied or in place.
@@ -97,12 +129,11 @@ struct CPKGStrip {
 
 struct CPKGSection {
   uint32_t Format = kDefaultVertexFormat;
-  bool InPlace = false;  // handed to the strips
   int32_t ShaderIndex = 0;
-  CList<CPKGStrip> Strips;
+  CList<CPKGStrip> Strips;  // those that hold vertices or indices
 
   // A negative strip count reads no strips.
-  bool Read(CMemoryStream& stream);
+  bool Read(CMemoryStream& stream, CPKGReading& reading);
   void Write(CMemoryStream& stream) const;
 };
 
@@ -112,7 +143,7 @@ class CPKGFileData {
  public:
   explicit CPKGFileData(int32_t kind) : Kind(kind) {}
   virtual ~CPKGFileData() = default;
-  virtual bool Read(CMemoryStream& stream) = 0;
+  virtual bool Read(CMemoryStream& stream, CPKGReading& reading) = 0;
   virtual void Write(CMemoryStream& stream) const = 0;
 
   const int32_t Kind;
@@ -122,15 +153,18 @@ class CPKGFileData {
 class CPKGFileData_HKLVL : public CPKGFileData {
  public:
   CPKGFileData_HKLVL() : CPKGFileData(kPkgGeometry) {}
-  // Negative section, vertex-total or index-total counts fail.
-  bool Read(CMemoryStream& stream) override;
+  // Negative section, vertex-total or index-total counts fail. Sections
+  // without strips are passed by, unless their shader index is negative,
+  // which the import refuses.
+  bool Read(CMemoryStream& stream, CPKGReading& reading) override;
+  // Read in place, the block writes the bytes it was read from.
   void Write(CMemoryStream& stream) const override;
 
   int32_t VertexCount = 0;
   int32_t IndexCount = 0;
   uint32_t VertexFormat = kDefaultVertexFormat;
-  bool InPlace = false;  // handed to the strips
   CList<CPKGSection> Sections;
+  std::span<const uint8_t> PlacedContent;  // read in place: the block's content
 };
 
 enum PkgShaderKind : int32_t { kFloatShader = 0, kByteShader = 1 };
@@ -173,9 +207,10 @@ std::unique_ptr<CPKGShader> MakeShader(int32_t kind);
 class CPKGFileData_Shaders : public CPKGFileData {
  public:
   CPKGFileData_Shaders() : CPKGFileData(kPkgShaders) {}
-  // A record cut short ends the block but the block still counts as read,
-  // with the shaders before it.
-  bool Read(CMemoryStream& stream) override;
+  // More records than the bytes left can hold are refused. A record cut
+  // short ends the block but the block still counts as read, with the
+  // shaders before it.
+  bool Read(CMemoryStream& stream, CPKGReading& reading) override;
   void Write(CMemoryStream& stream) const override;
 
   int32_t SetCount() const { return ShaderSetCount & 0x7F; }
@@ -189,13 +224,15 @@ class CPKGFileData_Shaders : public CPKGFileData {
 class CPKGFileData_Offset : public CPKGFileData {
  public:
   CPKGFileData_Offset() : CPKGFileData(kPkgOffset) {}
-  bool Read(CMemoryStream& stream) override;
+  bool Read(CMemoryStream& stream, CPKGReading& reading) override;
   void Write(CMemoryStream& stream) const override;
 
   Vec3 Offset{0, 0, 0};
 };
 
 struct CPKGFileData_Xref_Item {
+  static constexpr size_t kSize = 4 * sizeof(Vec3) + 32;
+
   std::array<Vec3, 4> Matrix{};
   std::array<char, 32> Name{};  // padded with zero bytes
 
@@ -206,7 +243,7 @@ struct CPKGFileData_Xref_Item {
 class CPKGFileData_Xref : public CPKGFileData {
  public:
   CPKGFileData_Xref() : CPKGFileData(kPkgXrefs) {}
-  bool Read(CMemoryStream& stream) override;
+  bool Read(CMemoryStream& stream, CPKGReading& reading) override;
   void Write(CMemoryStream& stream) const override;
 
   CList<CPKGFileData_Xref_Item> Items;
@@ -217,8 +254,7 @@ std::unique_ptr<CPKGFileData> MakeFileData(const std::string& name);
 
 class CPKGFile {
  public:
-  // With geometryInPlace, a geometry block's strips are read in place.
-  bool Read(CMemoryStream& stream, bool geometryInPlace = false);
+  bool Read(CMemoryStream& stream, CPKGReading& reading);
   void Write(CMemoryStream& stream) const;
 
   std::array<char, 4> Tag{'F', 'I', 'L', 'E'};  // not tested
@@ -230,9 +266,11 @@ class CPKGFile {
 class CPKG {
  public:
   // False only when the magic is missing or does not end in '3'. Reading
-  // stops at the first block that cannot be read whole, which is dropped.
-  // With geometryInPlace, the geometry blocks' strips are read in place.
-  bool Read(CMemoryStream& stream, bool geometryInPlace = false);
+  // stops at the first block that cannot be read whole, or that the reading
+  // refuses, which is dropped.
+  bool Read(CMemoryStream& stream, CPKGReading& reading);
+  // Copies, within the viewer's own limits.
+  bool Read(CMemoryStream& stream);
   void Write(CMemoryStream& stream) const;
 
   std::array<char, 4> Magic{'P', 'K', 'G', '3'};

@@ -36,12 +36,14 @@ class BaseInteraction : public ScriptedInteraction {
 
 // The base as the export command writes it with every object and the
 // trailer, read back as the pack reads any file.
-PackScene ExportedBase(const std::string& basePath, const std::string& model) {
+PackScene ExportedBase(const std::string& basePath, const std::string& model, const LoadLimits& limits) {
   TMyZIP archive;
   archive.Open(basePath);
   CLoadedSlot slot(0);
   BaseInteraction ui(model);
-  const LoadResult loaded = LoadIntoSlot(archive, slot, {}, ui);
+  LoadRequest request;
+  request.Limits = limits;
+  const LoadResult loaded = LoadIntoSlot(archive, slot, request, ui);
   if (loaded.Failure) throw PackError("the base \"" + basePath + "\": " + loaded.Failure.Text);
   const ExportSource source(slot, MeshFlags(static_cast<size_t>(slot.Model.Meshes.Count()), 1), archive, 0);
   GltfScene exported = BuildGltfScene(source, ui);
@@ -260,11 +262,14 @@ struct PkgEdit {
 // shaders do not cover the materials, which then needs a new file.
 std::optional<PkgEdit> PkgOntoBase(const PackScene& scene, const PackScene& base, const PackModel& model,
                                    const std::vector<ObjectChange>& changes, const std::vector<std::string>& deleted,
-                                   const TMyZIP& archive) {
+                                   const TMyZIP& archive, const LoadLimits& limits) {
   const StreamPtr stream = ExtractPkgEntry(archive, "geometry/" + model.Name + ".pkg");
   if (!stream || stream->Size() == 0) return std::nullopt;
+  // In place: the blocks left as they are are written back with their own
+  // bytes. The base loaded, so its file keeps to the limits.
   CPKG pkg;
-  pkg.Read(*stream);
+  CPKGReading reading(true, limits);
+  pkg.Read(*stream, reading);
   CPKGFileData_Shaders* shaders = nullptr;
   for (CPKGFile& file : pkg.Files)
     if (!shaders && file.Data && file.Data->Kind == kPkgShaders)
@@ -325,14 +330,14 @@ bool SameTranslation(const PackModel& a, const PackModel& b) {
 
 }  // namespace
 
-PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath) {
-  const PackScene base = ExportedBase(basePath, scene.Models.front().Name);
+PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath, const LoadLimits& limits) {
+  const PackScene base = ExportedBase(basePath, scene.Models.front().Name, limits);
   TakeBaseTransforms(scene, base);
   TMyZIP archive;
   archive.Open(basePath);
   std::set<std::string> baseEntries;
   for (const TZipFileHeader& header : archive.FileHeaders()) baseEntries.insert(AsciiLower(header.FileName));
-  PackedFiles fresh = BuildArchiveFiles(scene);
+  PackedFiles fresh = BuildArchiveFiles(scene, limits);
   std::map<std::string, const PackEntry*> freshEntries;
   for (const PackEntry& entry : fresh.Entries) freshEntries.emplace(AsciiLower(entry.Name), &entry);
   PackedFiles out;
@@ -392,7 +397,7 @@ PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath) {
     }
     const std::string entry = "geometry/" + model.Name + ".pkg";
     std::optional<PkgEdit> edit =
-        baseModel ? PkgOntoBase(scene, base, model, changes, deleted, archive) : std::nullopt;
+        baseModel ? PkgOntoBase(scene, base, model, changes, deleted, archive, limits) : std::nullopt;
     if (edit && (!pkgReasons.empty() || !edit->Recoloured.empty())) {
       out.Entries.push_back({entry, std::move(edit->Bytes)});
       for (const std::string& reason : pkgReasons) report(entry, reason);
@@ -420,5 +425,6 @@ PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath) {
       take("jpg/" + material.TextureName + ".jpg", reason);
     }
   out.Notes.insert(out.Notes.begin(), fresh.Notes.begin(), fresh.Notes.end());
+  CheckEntrySizes(out.Entries, limits);
   return out;
 }

@@ -11,5 +11,6 @@
 // The entries that replace or join the base's, with the report of what
 // changed and what was ignored. What the file cannot tell of an object (its
 // transform, when the extras were dropped) is taken from the base. Raises
-// PackError when the base cannot be loaded.
-PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath);
+// PackError when the base cannot be loaded, and as BuildArchiveFiles does
+// for what a load under `limits` would refuse.
+PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath, const LoadLimits& limits = {});

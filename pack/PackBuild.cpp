@@ -26,6 +26,95 @@ std::vector<std::vector<int>> ShaderSlots(const PackModel& model) {
   return slots;
 }
 
+// Paintjobs are the vehicle's: a trailer whose materials stay the same in
+// every one has a single shader set.
+int ShaderSets(const PackScene& scene, const PackModel& model, const std::vector<std::vector<int>>& slots) {
+  bool same = &model != &scene.Models.front();
+  for (const std::vector<int>& slot : slots)
+    same = same && std::all_of(slot.begin(), slot.end(), [&](int m) { return m == slot[0]; });
+  return same ? 1 : scene.Paintjobs;
+}
+
+uint32_t VertexFormat(const PackObject& object) {
+  bool normals = false, texCoords = false;
+  for (const PackPrimitive& primitive : object.Primitives) {
+    normals = normals || primitive.HasNormals;
+    texCoords = texCoords || primitive.HasTexCoords;
+  }
+  return kVertexPosition | (normals ? kVertexNormal : 0) | (texCoords ? kVertexTexCoord : 0);
+}
+
+// A model's geometry file as a load counts it.
+struct PkgTally {
+  int64_t Objects = 0;
+  int64_t Faces = 0;
+  int64_t Vertices = 0;
+  int64_t Materials = 0;  // the shaders of the first set
+  int64_t Records = 0;
+  uint64_t LeastBytes = 0;  // its vertices and indices alone
+};
+
+PkgTally Tally(const PackScene& scene, const PackModel& model) {
+  const std::vector<std::vector<int>> slots = ShaderSlots(model);
+  PkgTally tally;
+  tally.Materials = static_cast<int64_t>(slots.size());
+  tally.Records = 1 + tally.Materials * ShaderSets(scene, model, slots);  // the shaders block and its shaders
+  for (const PackObject& object : model.Objects) {
+    ++tally.Objects;
+    ++tally.Records;
+    const uint64_t vertexSize = VertexFileSize(VertexFormat(object));
+    for (const PackPrimitive& primitive : object.Primitives) {
+      const StripCounts counts = CountTriangleSection(primitive.Vertices.size(), primitive.Corners);
+      tally.Records += counts.Strips + (counts.Strips > 0 ? 1 : 0);  // a section that holds something
+      tally.Faces += counts.Indices / 3;
+      tally.Vertices += counts.Vertices;
+      tally.LeastBytes += static_cast<uint64_t>(counts.Vertices) * vertexSize +
+                          static_cast<uint64_t>(counts.Indices) * sizeof(CPKGIndic);
+    }
+  }
+  return tally;
+}
+
+uint64_t MostPkgBytes(const LoadLimits& limits) { return std::min(limits.MaxEntrySize, limits.MaxPkgBytes); }
+
+void CheckCount(const std::string& what, int64_t count, int64_t most) {
+  if (count > most)
+    throw PackError(what + " " + std::to_string(count) + ", a load takes at most " + std::to_string(most));
+}
+
+bool IsTrailerOf(const PackModel& trailer, const PackModel& vehicle) {
+  return AsciiLower(trailer.Name) == AsciiLower(vehicle.Name + "_trailer");
+}
+
+// Each geometry file on its own, and a vehicle with its trailer, as one
+// load takes them in.
+void CheckModelLimits(const PackScene& scene, const LoadLimits& limits) {
+  std::vector<PkgTally> tallies;
+  for (const PackModel& model : scene.Models) {
+    const PkgTally& tally = tallies.emplace_back(Tally(scene, model));
+    const std::string entry = "geometry/" + model.Name + ".pkg";
+    CheckCount(entry + ": blocks, sections, strips and shaders", tally.Records, limits.MaxPkgRecords);
+    if (tally.LeastBytes > MostPkgBytes(limits))
+      throw PackError(entry + ": at least " + std::to_string(tally.LeastBytes) + " bytes, a load reads at most " +
+                      std::to_string(MostPkgBytes(limits)));
+  }
+  for (size_t v = 0; v < scene.Models.size(); ++v) {
+    PkgTally load = tallies[v];
+    for (size_t t = 0; t < scene.Models.size(); ++t)
+      if (IsTrailerOf(scene.Models[t], scene.Models[v])) {
+        load.Objects += tallies[t].Objects;
+        load.Faces += tallies[t].Faces;
+        load.Vertices += tallies[t].Vertices;
+        load.Materials += tallies[t].Materials;
+      }
+    const std::string what = "model \"" + scene.Models[v].Name + "\": ";
+    CheckCount(what + "objects", load.Objects, limits.MaxImportedMeshes);
+    CheckCount(what + "faces", load.Faces, limits.MaxImportedFaces);
+    CheckCount(what + "vertices", load.Vertices, limits.MaxImportedVertices);
+    CheckCount(what + "materials", load.Materials, limits.MaxImportedMaterials);
+  }
+}
+
 std::array<uint8_t, 4> Bytes(const Colour4& colour) {
   std::array<uint8_t, 4> out{};
   for (size_t i = 0; i < 4; ++i)
@@ -75,9 +164,9 @@ void AddBlock(CPKG& pkg, const std::string& name, std::unique_ptr<CPKGFileData> 
 }
 
 // The picture under the name its material's texture is looked up by.
-PackEntry PictureEntry(const PackImage& image, const std::string& textureName) {
+PackEntry PictureEntry(const PackImage& image, const std::string& textureName, const LoadLimits& limits) {
   if (image.MimeType == "image/jpeg") return {"jpg/" + textureName + ".jpg", {image.Bytes.begin(), image.Bytes.end()}};
-  const std::optional<CImage> picture = DecodePng(image.Bytes);
+  const std::optional<CImage> picture = DecodePng(image.Bytes, limits);
   if (!picture) throw PackError("image \"" + image.Name + "\": the PNG does not decode");
   return {"texture/" + textureName + ".tga", WriteTga32(*picture)};
 }
@@ -95,12 +184,7 @@ std::string ShaderName(const PackScene& scene, int material) {
 std::unique_ptr<CPKGFileData_HKLVL> BuildGeometry(
     const PackObject& object, const std::function<int32_t(const PackPrimitive&)>& shaderIndex) {
   auto geometry = std::make_unique<CPKGFileData_HKLVL>();
-  bool normals = false, texCoords = false;
-  for (const PackPrimitive& primitive : object.Primitives) {
-    normals = normals || primitive.HasNormals;
-    texCoords = texCoords || primitive.HasTexCoords;
-  }
-  geometry->VertexFormat = kVertexPosition | (normals ? kVertexNormal : 0) | (texCoords ? kVertexTexCoord : 0);
+  geometry->VertexFormat = VertexFormat(object);
   for (const PackPrimitive& primitive : object.Primitives)
     AddTriangleSection(*geometry, shaderIndex(primitive), primitive.Vertices, primitive.Corners);
   return geometry;
@@ -120,12 +204,7 @@ std::string MtxEntryName(const std::string& modelName, const std::string& blockN
 CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes) {
   const std::vector<std::vector<int>> slots = ShaderSlots(model);
   CPKG pkg;
-  // Paintjobs are the vehicle's: a trailer whose materials stay the same in
-  // every one has a single shader set.
-  bool same = &model != &scene.Models.front();
-  for (const std::vector<int>& slot : slots)
-    same = same && std::all_of(slot.begin(), slot.end(), [&](int m) { return m == slot[0]; });
-  AddBlock(pkg, "shaders", Shaders(scene, slots, same ? 1 : scene.Paintjobs));
+  AddBlock(pkg, "shaders", Shaders(scene, slots, ShaderSets(scene, model, slots)));
   for (const PackObject& object : model.Objects) {
     const std::string name = BlockName(object.Name);
     if (name != object.Name)
@@ -161,7 +240,18 @@ CMTX BuildObjectMtx(const PackObject& object) {
   return mtx;
 }
 
-PackedFiles BuildArchiveFiles(const PackScene& scene) {
+void CheckEntrySizes(const std::vector<PackEntry>& entries, const LoadLimits& limits) {
+  for (const PackEntry& entry : entries) {
+    const bool geometry = EndsWith(AsciiLower(entry.Name), ".pkg");
+    const uint64_t most = geometry ? MostPkgBytes(limits) : limits.MaxEntrySize;
+    if (entry.Bytes.size() > most)
+      throw PackError(entry.Name + ": " + std::to_string(entry.Bytes.size()) + " bytes, a load reads at most " +
+                      std::to_string(most));
+  }
+}
+
+PackedFiles BuildArchiveFiles(const PackScene& scene, const LoadLimits& limits) {
+  CheckModelLimits(scene, limits);
   PackedFiles out;
   std::set<std::string> taken;  // lower-cased entry names
   const auto add = [&](PackEntry entry) {
@@ -186,8 +276,9 @@ PackedFiles BuildArchiveFiles(const PackScene& scene) {
       add({"texture/" + material.TextureName + ".tga", out.Entries[found->second].Bytes});
       continue;
     }
-    add(PictureEntry(image, material.TextureName));
+    add(PictureEntry(image, material.TextureName, limits));
     if (image.MimeType != "image/jpeg") decoded.emplace(material.Image, out.Entries.size() - 1);
   }
+  CheckEntrySizes(out.Entries, limits);
   return out;
 }

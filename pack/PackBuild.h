@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LoadLimits.h"
 #include "pack/PackReport.h"
 #include "pack/PackScene.h"
 
@@ -25,11 +26,19 @@ struct PackedFiles {
   PackReport Report;
 };
 
-// Raises PackError for a picture that does not decode.
-PackedFiles BuildArchiveFiles(const PackScene& scene);
+// Raises PackError for a picture that does not decode, and for what a load
+// under `limits` would refuse: checked from the scene's counts before the
+// entries are made (objects, faces, vertices and materials of a vehicle
+// with its trailer, records and bytes of each geometry file), then by the
+// size of every entry made.
+PackedFiles BuildArchiveFiles(const PackScene& scene, const LoadLimits& limits = {});
 
-// The shaders and geometry of one model as a PKG3 file; `notes` gets what
-// changed on the way.
+// Raises PackError naming the first entry larger than a load reads: over
+// MaxEntrySize, or for a geometry file over MaxPkgBytes.
+void CheckEntrySizes(const std::vector<PackEntry>& entries, const LoadLimits& limits);
+
+// The shaders and geometry of one model as a PKG3 file, without checking
+// the limits; `notes` gets what changed on the way.
 CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes);
 
 // The geometry block of an object: one section per primitive, drawn with

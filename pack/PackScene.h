@@ -81,14 +81,14 @@ struct PackObject {
 
 struct PackModel {
   std::string Name;
+  std::vector<PackObject> Objects;
   // Its root's translation, which the objects do not take: where a model
   // lies is the load's to work out.
   std::array<double, 3> RootTranslation{0, 0, 0};
   // The objects the export wrote (its root's extras "objects"); an object
   // among them the file no longer has was deleted. Nothing when the file
   // cannot tell.
-  std::optional<std::vector<std::string>> Exported;
-  std::vector<PackObject> Objects;
+  std::optional<std::vector<std::string>> Exported = std::nullopt;
 };
 
 struct PackScene {

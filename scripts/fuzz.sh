@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs them one after the other, each
 # for SECONDS (default 60): scripts/fuzz.sh [SECONDS] [TARGET...]
-# Without targets it runs all of them. The corpus grows in build-fuzz/corpus;
+# Without targets it runs all of them, as fuzz/FuzzTargets.cmake lists them
+# (the build writes the list to build-fuzz/fuzz-targets/targets.txt, one
+# "NAME DICTIONARY" a line). The corpus grows in build-fuzz/corpus;
 # an input that breaks a target lands in build-fuzz/artifacts, to be kept as
 # a regression case under tests/regressions/TARGET/ once it is fixed.
 set -euo pipefail
@@ -10,8 +12,6 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] ||
-  targets=(zip_directory zip_extract pkg_import dashboard tex tga jpeg load)
 
 ./scripts/install-deps.sh
 
@@ -20,6 +20,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKARVELO_BUILD_FUZZ=ON \
   -DKARVELO_BUILD_GUI=OFF -DKARVELO_BUILD_TESTS=OFF -DKARVELO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_all -j2
+
+declare -A dictionaries
+listed=()
+while read -r name dictionary; do
+  dictionaries[$name]=$dictionary
+  listed+=("$name")
+done <"$build/fuzz-targets/targets.txt"
+[[ ${#targets[@]} -gt 0 ]] || targets=("${listed[@]}")
+for target in "${targets[@]}"; do
+  [[ -n ${dictionaries[$target]:-} ]] ||
+    { echo "No fuzz target $target; there are: ${listed[*]}" >&2; exit 2; }
+done
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -31,14 +43,6 @@ if command -v cjpeg >/dev/null; then
   cjpeg -grayscale tests/textures/data/pattern.ppm >"$seeds/jpeg/gray.jpg"
 fi
 
-dictionary() {
-  case $1 in
-    zip_*|load) echo fuzz/dict/zip.dict ;;
-    pkg_import) echo fuzz/dict/pkg.dict ;;
-    dashboard) echo fuzz/dict/dashboard.dict ;;
-  esac
-}
-
 failed=()
 mkdir -p "$build/artifacts"
 for target in "${targets[@]}"; do
@@ -46,8 +50,8 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$build/artifacts/$target-")
-  dict=$(dictionary "$target")
-  [[ -n $dict ]] && options+=(-dict="$dict")
+  dictionary=${dictionaries[$target]}
+  [[ $dictionary != - ]] && options+=(-dict="fuzz/dict/$dictionary.dict")
   echo "== $target: $seconds s" >&2
   "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$seeds/$target" 2>"$build/$target.log" ||
     failed+=("$target")

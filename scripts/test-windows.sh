@@ -30,6 +30,7 @@ linux_tools=(
   'load_tests\.Zipfile/CompressionMethod\.'
   'export_tests\.ModelExport\.(ModelsExportedTogetherShareTheWhiteMaterialAndTheSampler|NodesCarryThePlacementTheViewDrawsWith|ObjectsSitAtThePivotTheLoadMovedThemTo|TheBackgroundIsARootOfItsOwnWhereTheViewDrawsIt|Windows1252NamesComeOutAsUtf8|WeldsEqualCornersAndGivesNormalsWhereThereAreNone|EveryPaintjobIsAVariant|AlphaModeFollowsThePictureAndTheColour|LeavesOutFacesOutsideTheirMeshAndReportsTheFirstOnce|MaterialsTakeTheDrawingColourAndTheViewsPicture|IndicesWidenWhereSixteenBitsDoNotReach|GltfKeepsItsBufferAndPicturesBesideIt)$'
   'export_tests\.States/DemoExport\.'
+  'export_tests\.ExportSafety\.(ANameTooLongForTheFileSystemIsCutAndStaysUnique|FacesAtPositionsThatAreNoNumbersStayOut|OtherValuesThatAreNoNumbersAreLeftOutOrRefused)$'
   'cli_unit_tests\.ExportTest\.(Windows1252NamesAreTheSameTextInTheFileAndInInfo|ABackgroundIsARootOfItsOwn)$'
   'cli_unit_tests\.Cases/ExportTest\.IsValidAndHoldsWhatInfoReports/'
   'cli_unit_tests\.Cases/BadFileTest\.FailsWithTheReason/lzma'

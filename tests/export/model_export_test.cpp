@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "ExportModels.h"
 #include "GltfClients.h"
 #include "GltfReadBack.h"
 #include "TempDir.h"
@@ -20,38 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A mesh of `count` vertices in two rows along a gentle curve, facing +z,
-// two triangles of `material` between each pair of columns.
-CMesh& AddMesh(C3DModel& model, const std::string& name, int count = 4, int material = 0) {
-  CMesh& mesh = model.Meshes.Emplace(name);
-  for (int i = 0; i < count; ++i) {
-    const float x = static_cast<float>(i / 2), y = static_cast<float>(i % 2);
-    mesh.Vertices.Add({{x, y, 0.001f * x * x}, {x / 4, y}, {0, 0, 1}});
-  }
-  for (int i = 0; i + 3 < count; i += 2) {
-    mesh.Faces.Add({{i, i + 2, i + 1}, material});
-    mesh.Faces.Add({{i + 1, i + 2, i + 3}, material});
-  }
-  return mesh;
-}
-
-CMaterial& AddMaterial(C3DModel& model, const std::string& name, Colour4 colour = {1, 1, 1, 1}) {
-  CMaterial& material = model.Materials.Emplace();
-  material.Name = name;
-  material.Colour1 = colour;
-  return material;
-}
-
-// A picture of w x h pixels that differ from each other, with the given alpha.
-CImage Picture(uint32_t w, uint32_t h, uint8_t alpha = 255) {
-  CImage picture{w, h, {}};
-  for (uint32_t i = 0; i < w * h; ++i)
-    picture.Pixels.insert(picture.Pixels.end(),
-                          {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
-                           static_cast<uint8_t>(255 - i), alpha});
-  return picture;
-}
 
 class ModelExport : public ::testing::Test {
  protected:
@@ -465,6 +434,10 @@ TEST_P(ExportFailure, RaisesWithTheReason) {
     const std::string text = error.what();
     EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
   }
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_.Path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"folder.glb"}) << "nothing written, nothing left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -474,6 +447,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"no_such_folder_for_gltf", "missing/van.gltf",
                                   "No such file or directory"},
                       FailureCase{"a_folder", "folder.glb", "Is a directory"},
+                      // Refused before any file beside it is put in place.
+                      FailureCase{"name_too_long", std::string(300, 'a') + ".gltf", "too long"},
                       FailureCase{"other_extension", "van.obj", "must end in .glb or .gltf"}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -289,17 +289,21 @@ TEST_P(ShortShaders, AFirstSetCutShortStopsTheImport) {
 
 INSTANTIATE_TEST_SUITE_P(PkgImport, ShortShaders,
                          testing::Values(ShortShadersCase{"no sets", 0, 2, {}, 0},
+                                         // Refused as it is read: the bytes left cannot hold the records.
                                          ShortShadersCase{
-                                             "file ends in the first set", 2, 3, {"a", "b"}, 2}));
+                                             "file ends in the first set", 2, 3, {"a", "b"}, 0}));
 
 TEST(PkgImport, ShadersEndingAfterTheFirstSetGivePartialPaintjobs) {
+  // The data ends in the third set; the names are long enough that the
+  // bytes left could hold the six records claimed.
   CPKG pkg;
-  AddShaders(pkg, 3, 2, {"a", "b", "a2", "b2", "a3"});  // the data ends in the third set
+  AddShaders(pkg, 3, 2, {"paint_body_one", "paint_roof_one", "paint_body_two", "paint_roof_two", "paint_body_three"});
   C3DModel model;
   Import(pkg, model);
   ASSERT_EQ(model.Materials.Count(), 2);
-  EXPECT_EQ(Paintjobs(model.Materials[0]), (std::vector<std::string>{"a", "a2", "a3"}));
-  EXPECT_EQ(Paintjobs(model.Materials[1]), (std::vector<std::string>{"b", "b2"}));
+  EXPECT_EQ(Paintjobs(model.Materials[0]),
+            (std::vector<std::string>{"paint_body_one", "paint_body_two", "paint_body_three"}));
+  EXPECT_EQ(Paintjobs(model.Materials[1]), (std::vector<std::string>{"paint_roof_one", "paint_roof_two"}));
 }
 
 TEST(PkgImport, BlockWithoutSectionsIsStillAMesh) {

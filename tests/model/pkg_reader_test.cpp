@@ -73,7 +73,7 @@ TEST(PkgReader, ReadsBackWhatWasWritten) {
   const auto& body = DataOf<CPKGFileData_HKLVL>(pkg, 2);
   EXPECT_EQ(body.VertexCount, 4);
   EXPECT_EQ(body.IndexCount, 5);
-  ASSERT_EQ(body.Sections.Count(), 2);
+  ASSERT_EQ(body.Sections.Count(), 1);  // the one without strips is passed by
   EXPECT_EQ(body.Sections[0].ShaderIndex, 1);
   const CPKGStrip& strip = body.Sections[0].Strips[0];
   ASSERT_EQ(strip.Vertices.Count(), 3);
@@ -83,7 +83,6 @@ TEST(PkgReader, ReadsBackWhatWasWritten) {
   ASSERT_EQ(strip.Indices.Count(), 5);  // not a multiple of three: all are read
   EXPECT_EQ(strip.Indices[4].Value, 1);
   EXPECT_EQ(body.Sections[0].Strips[1].PrimitiveType, 5);
-  EXPECT_TRUE(body.Sections[1].Strips.Empty());
   EXPECT_TRUE(DataOf<CPKGFileData_HKLVL>(pkg, 3).Sections.Empty());
 
   EXPECT_EQ(DataOf<CPKGFileData_Offset>(pkg, 4).Offset, (Vec3{0.5f, -1, 2}));
@@ -92,9 +91,9 @@ TEST(PkgReader, ReadsBackWhatWasWritten) {
   EXPECT_EQ(xrefs.Items[0].Matrix[3], (Vec3{1, 2, 3}));
   EXPECT_STREQ(xrefs.Items[0].Name.data(), "wheel");
 
-  CMemoryStream again;
-  pkg.Write(again);
-  EXPECT_EQ(again.Bytes(), bytes);
+  // Read in place, the blocks write back the bytes they came from, the
+  // section without strips included.
+  EXPECT_EQ(WrittenInPlace(bytes), bytes);
 }
 
 struct MagicCase {
@@ -226,9 +225,11 @@ TEST(PkgReader, SetCountBitsAboveSevenAreIgnored) {
 
 TEST(PkgReader, ShadersBlockEndingEarlyKeepsWhatItRead) {
   CPKG written;
-  AddShaders(written, 2, 2, {"a", "b", "a2", "b2"});
+  AddShaders(written, 2, 2, {"alpha", "beta", "alpha2", "beta2"});
   std::vector<uint8_t> bytes = PkgBytes(written);
-  bytes.resize(bytes.size() - 10);  // into the last record's colours
+  // Into the last record's colours; the names are long enough that the
+  // bytes left could still hold four records.
+  bytes.resize(bytes.size() - 10);
   bool ok = false;
   const CPKG pkg = ReadPkg(bytes, &ok);
   EXPECT_TRUE(ok);

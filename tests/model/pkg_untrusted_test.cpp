@@ -67,7 +67,7 @@ constexpr int32_t kHuge = 2'000'000'000;
 
 // Geometry: sections, vertex total, index total, sections, format; then a
 // section: strips, shader; then a strip: type, vertices, (vertices), indices.
-// A shaders block cut short still counts as read.
+// A shaders block claiming more records than the data holds is refused.
 INSTANTIATE_TEST_SUITE_P(
     PkgUntrusted, HugeCount,
     testing::Values(HugeCase{"vertices", "BODY_H", {1, 0, 0, 1, 0x112, 1, 0, 3, kHuge}, 3 * 32, 1},
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HugeCase{"strips", "BODY_H", {1, 0, 0, 1, 0x112, kHuge, 0}, 2 * 12, 1},
                     HugeCase{"sections", "BODY_H", {kHuge, 0, 0, kHuge, 0x112}, 2 * 8, 1},
                     HugeCase{"xrefs", "xrefs", {kHuge}, 80, 1},
-                    HugeCase{"float shaders", "shaders", {0x7F, kHuge}, 69, 2},
-                    HugeCase{"byte shaders", "shaders", {0xFF, kHuge}, 17, 2}));
+                    HugeCase{"float shaders", "shaders", {0x7F, kHuge}, 69, 1},
+                    HugeCase{"byte shaders", "shaders", {0xFF, kHuge}, 17, 1}));
 
 // Every kind of block, a few of each record.
 std::vector<uint8_t> SmallPackage() {

@@ -35,8 +35,18 @@ TEST_P(TriangleSection, ReadsBackAsTheSameTrianglesInStripsOfAtMost65535Vertices
   pkg.Files.Unchecked(0).Data = std::move(shaders);
   auto geometry = std::make_unique<CPKGFileData_HKLVL>();
   AddTriangleSection(*geometry, 0, vertices, corners);
-  for (const CPKGStrip& strip : geometry->Sections.Unchecked(0).Strips)
+  StripCounts made;
+  for (const CPKGStrip& strip : geometry->Sections.Unchecked(0).Strips) {
     EXPECT_LE(static_cast<size_t>(strip.Vertices.Count()), kMostStripVertices);
+    ++made.Strips;
+    made.Vertices += strip.Vertices.Count();
+    made.Indices += strip.Indices.Count();
+  }
+  // Counted without writing them: the same strips, vertices and indices.
+  const StripCounts counted = CountTriangleSection(vertices.size(), corners);
+  EXPECT_EQ(counted.Strips, made.Strips);
+  EXPECT_EQ(counted.Vertices, made.Vertices);
+  EXPECT_EQ(counted.Indices, made.Indices);
   CPKGFile& block = pkg.Files.Emplace();
   block.Name = CString("FAN_H");
   block.Data = std::move(geometry);

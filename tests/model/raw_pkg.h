@@ -39,6 +39,17 @@ class RawPkg {
   CMemoryStream stream_;
 };
 
+// The bytes read in place and written again.
+inline std::vector<uint8_t> WrittenInPlace(const std::vector<uint8_t>& bytes) {
+  CMemoryStream stream(bytes);
+  CPKG pkg;
+  CPKGReading reading(true);
+  pkg.Read(stream, reading);
+  CMemoryStream again;
+  pkg.Write(again);
+  return again.TakeBytes();
+}
+
 inline CPKG ReadPkg(std::vector<uint8_t> bytes, bool* result = nullptr) {
   CMemoryStream stream(std::move(bytes));
   CPKG pkg;

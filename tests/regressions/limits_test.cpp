@@ -102,6 +102,8 @@ TEST(Limits, TheViewersOwnAreTheDocumentedOnes) {
       {"objects", static_cast<uint64_t>(viewer.MaxImportedMeshes), 4096},
       {"faces", static_cast<uint64_t>(viewer.MaxImportedFaces), 8'388'608},
       {"vertices", static_cast<uint64_t>(viewer.MaxImportedVertices), 8'388'608},
+      {"materials", static_cast<uint64_t>(viewer.MaxImportedMaterials), 16'384},
+      {"records of a geometry file", static_cast<uint64_t>(viewer.MaxPkgRecords), 1'048'576},
       {"decoded picture", viewer.MaxImageBytes, 256ull << 20},
       {"textures of a model", viewer.MaxTextureBytesPerModel, 512ull << 20},
   };

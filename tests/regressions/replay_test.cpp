@@ -12,21 +12,17 @@
 #include "allocation_budget.h"
 #include "demo/VanModel.h"
 #include "demo/ZipWriter.h"
+#include "fuzz/FuzzTargetList.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::map<std::string, void (*)(FuzzInput)> kTargets = {{"zip_directory", FuzzZipDirectory},
-                                                             {"zip_extract", FuzzZipExtract},
-                                                             {"pkg_import", FuzzPkgImport},
-                                                             {"dashboard", FuzzDashboard},
-                                                             {"tex", FuzzTex},
-                                                             {"tga", FuzzTga},
-                                                             {"jpeg", FuzzJpeg},
-                                                             {"load", FuzzLoad},
-                                                             {"gltf_pack", FuzzGltfPack}};
+#define KARVELO_FUZZ_TARGET_ROW(name, function) {#name, function},
+const std::map<std::string, void (*)(FuzzInput)> kTargets = {
+    KARVELO_FUZZ_TARGET_LIST(KARVELO_FUZZ_TARGET_ROW)};
+#undef KARVELO_FUZZ_TARGET_ROW
 
 struct Input {
   std::string target;
@@ -67,6 +63,14 @@ TEST_P(Regression, KeepsEveryProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Regression, testing::ValuesIn(Inputs()), TestName);
+
+// A folder of inputs that no target replays would pass without a look.
+TEST(FuzzTargets, EveryFolderOfInputsIsATarget) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(KARVELO_REGRESSIONS_DIR)) {
+    if (!entry.is_directory()) continue;
+    EXPECT_TRUE(kTargets.count(entry.path().filename().string())) << entry.path();
+  }
+}
 
 // The properties hold for sound files too, so a target that aborts on a
 // regression input does so for that input's fault, not for its own.
