@@ -1,6 +1,7 @@
 // karvelo-cli pack: an edited glTF file back into a vehicle archive.
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
@@ -17,17 +18,20 @@ const std::vector<OptionSpec>& PackOptions() {
       {"output", "OUT", "the archive to write (.ar)", 'o'},
       {"base", "ARCHIVE", "the archive the glTF file was exported from: what is unchanged keeps its bytes"},
       {"model", "NAME", "the model's name (default: the glTF root node's)"},
+      {"dry-run", nullptr, "print what the pack would write, and write nothing"},
   };
   return optionSpecs;
 }
 
 const CommandSpec& PackCommand() {
   static const CommandSpec command{
-      "karvelo-cli pack MODEL.glb|MODEL.gltf -o OUT.ar [--base ARCHIVE] [--model NAME]",
+      "karvelo-cli pack MODEL.glb|MODEL.gltf -o OUT.ar [--base ARCHIVE] [--model NAME] [--dry-run]",
       "Writes a glTF file, such as an edited export, as a vehicle archive: the geometry\n"
       "as PKG3 with one shader set per material variant, a transform file per object,\n"
       "PNG pictures as 32-bit TGA and JPEG pictures as they are. With --base, every\n"
-      "entry of the base archive is copied as it is unless the glTF file changed it.",
+      "entry of the base archive is copied as it is unless the glTF file changed it.\n"
+      "Prints a line per entry written anew, added or removed, with the objects and\n"
+      "why, and a line per thing of the file it ignored.",
       PackOptions()};
   return command;
 }
@@ -50,9 +54,12 @@ int RunPack(CommandArguments arguments) {
   const std::string base = options->Value("base");
   if (!base.empty() && SameFile(base, output)) throw UsageError("OUT must not be the base archive");
 
-  const PackScene scene = ReadGltfFile(input, {options->Value("model"), {}});
-  const PackedFiles files = base.empty() ? BuildArchiveFiles(scene) : BuildOntoBase(scene, base);
-  WritePackedArchive(output, files.Entries, base);
+  PackScene scene = ReadGltfFile(input, {options->Value("model"), {}});
+  PackedFiles files = base.empty() ? BuildArchiveFiles(scene) : BuildOntoBase(std::move(scene), base);
+  if (base.empty())
+    for (const PackEntry& entry : files.Entries) files.Report.Add(PackChange::Kind::Added, entry.Name, "a new archive");
+  if (!options->Has("dry-run")) WritePackedArchive(output, files.Entries, base);
   for (const std::string& note : files.Notes) std::fprintf(stderr, "%s pack: %s\n", kToolName, note.c_str());
+  for (const std::string& line : ReportLines(files.Report)) std::printf("%s\n", line.c_str());
   return kSuccess;
 }

@@ -154,13 +154,14 @@ std::vector<uint8_t> ImagesOnOneViewGlb(size_t images, size_t viewBytes, bool ma
 }
 
 std::vector<uint8_t> PictureMaterialsGlb(const std::vector<uint8_t>& picture, size_t materials,
-                                         bool sameTexture) {
+                                         bool sameTexture, const std::string& entry) {
   Json file = TriangleGltf();
   file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
   file["bufferViews"].push_back({{"buffer", -1}, {"byteLength", picture.size()}});
   const bool png = !picture.empty() && picture[0] == 0x89;
   file["images"] = {
       {{"name", "big"}, {"bufferView", 3}, {"mimeType", png ? "image/png" : "image/jpeg"}}};
+  if (!entry.empty()) file["images"][0]["extras"] = {{"entry", entry}};
   file["textures"] = {{{"source", 0}}};
   for (size_t i = 0; i < materials; ++i)
     file["materials"].push_back(

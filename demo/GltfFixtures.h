@@ -39,9 +39,10 @@ std::vector<uint8_t> SharedMeshRootsGlb(size_t roots, size_t vertices);
 std::vector<uint8_t> ImagesOnOneViewGlb(size_t images, size_t viewBytes, bool materials);
 // A triangle whose `materials` materials all show the picture `picture` (PNG
 // or JPEG bytes), under texture names of their own or, with `sameTexture`,
-// all under "paint".
+// all under "paint"; the picture keeps the archive entry `entry` when one
+// is given.
 std::vector<uint8_t> PictureMaterialsGlb(const std::vector<uint8_t>& picture, size_t materials,
-                                         bool sameTexture);
+                                         bool sameTexture, const std::string& entry = "");
 // The signature and header of a PNG of that size, and no pixels.
 std::vector<uint8_t> PngHeaderOnly(uint32_t width, uint32_t height);
 // A PNG of one colour.

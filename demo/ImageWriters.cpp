@@ -1,6 +1,5 @@
 #include "demo/ImageWriters.h"
 
-#include <map>
 #include <stdexcept>
 
 #include "textures/JpegCodec.h"
@@ -14,35 +13,6 @@ void Put16(std::vector<uint8_t>& out, uint32_t value) {
 
 const uint8_t* PixelAt(const CImage& picture, size_t index) {
   return picture.Pixels.data() + index * 4;
-}
-
-std::vector<uint8_t> TexPalettedPayload(const CImage& picture) {
-  std::vector<uint8_t> payload(1024, 0);
-  std::map<uint32_t, uint8_t> indexOf;
-  const size_t count = size_t{picture.Width} * picture.Height;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* p = PixelAt(picture, i);
-    const uint32_t key = uint32_t{p[0]} | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24;
-    auto [found, added] = indexOf.try_emplace(key, static_cast<uint8_t>(indexOf.size()));
-    if (added) {
-      if (indexOf.size() > 256) throw std::runtime_error("more than 256 colours for a palette");
-      uint8_t* entry = &payload[found->second * 4];
-      entry[0] = p[2];
-      entry[1] = p[1];
-      entry[2] = p[0];
-      entry[3] = p[3];
-    }
-    payload.push_back(found->second);
-  }
-  return payload;
-}
-
-std::vector<uint8_t> TexDirectPayload(const CImage& picture, size_t bytesPerPixel) {
-  std::vector<uint8_t> payload;
-  const size_t count = size_t{picture.Width} * picture.Height;
-  for (size_t i = 0; i < count; ++i)
-    payload.insert(payload.end(), PixelAt(picture, i), PixelAt(picture, i) + bytesPerPixel);
-  return payload;
 }
 
 // Pixels in file order, bottom row first, as blue, green, red (and alpha).
@@ -79,28 +49,6 @@ void PutRunLength(std::vector<uint8_t>& out, const std::vector<std::vector<uint8
   }
 }
 }  // namespace
-
-std::vector<uint8_t> WriteTexRaw(uint16_t width, uint16_t height, uint16_t type,
-                                 std::span<const uint8_t> payload,
-                                 const std::array<uint8_t, 8>& unused) {
-  std::vector<uint8_t> out;
-  Put16(out, width);
-  Put16(out, height);
-  Put16(out, type);
-  out.insert(out.end(), unused.begin(), unused.end());
-  out.insert(out.end(), payload.begin(), payload.end());
-  return out;
-}
-
-std::vector<uint8_t> WriteTex(const CImage& picture, uint16_t type) {
-  if (picture.Width > 0xFFFF || picture.Height > 0xFFFF)
-    throw std::runtime_error("picture too large for TEX");
-  const std::vector<uint8_t> payload = type == 1 || type == 14 ? TexPalettedPayload(picture)
-                                       : type == 18            ? TexDirectPayload(picture, 4)
-                                                               : TexDirectPayload(picture, 3);
-  return WriteTexRaw(static_cast<uint16_t>(picture.Width), static_cast<uint16_t>(picture.Height),
-                     type, payload);
-}
 
 std::vector<uint8_t> WriteTgaHeader(const CTgaHeader& header) {
   std::vector<uint8_t> out = {header.IdLength, header.ColourMapType, header.ImageType};

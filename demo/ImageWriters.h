@@ -1,7 +1,7 @@
 #pragma once
 // Writers of texture pictures for the demo vehicle and test fixtures: TEX in
-// every layout, TGA plain and run-length encoded, JPEG. They throw
-// std::runtime_error for a picture the format cannot hold.
+// every layout (the core's writer), TGA plain and run-length encoded, JPEG.
+// They throw std::runtime_error for a picture the format cannot hold.
 
 #include <array>
 #include <cstdint>
@@ -10,18 +10,8 @@
 #include <vector>
 
 #include "textures/Image.h"
+#include "textures/Texwriter.h"
 #include "textures/TgaHeader.h"
-
-// A TEX file as stored: the header with the 8 unused bytes given, then the
-// payload unchanged (palette and index bytes for types 1 and 14, pixels
-// otherwise), complete or not.
-std::vector<uint8_t> WriteTexRaw(uint16_t width, uint16_t height, uint16_t type,
-                                 std::span<const uint8_t> payload,
-                                 const std::array<uint8_t, 8>& unused = {});
-
-// The picture as a TEX of the type: 1 or 14 paletted (at most 256 distinct
-// colours), 18 four bytes per pixel, any other three (alpha dropped).
-std::vector<uint8_t> WriteTex(const CImage& picture, uint16_t type);
 
 // The 18-byte TGA header; colour-map fields and origins are zero.
 std::vector<uint8_t> WriteTgaHeader(const CTgaHeader& header);

@@ -81,6 +81,7 @@ class ModelBuilder {
     }
     node["extras"] = std::move(extras);
     root["children"].push_back(AddNode(std::move(node)));
+    root["extras"]["objects"].push_back(ExportedName(mesh.Name));
   }
 
   // The roots that got children, added to the scene's.
@@ -131,6 +132,9 @@ class ModelBuilder {
     if (trailer && source_.TrailerShift != Vec3{0, 0, 0})
       root.Node["translation"] = Vector(source_.TrailerShift);
     root.Node["children"] = nlohmann::ordered_json::array();
+    // The objects written, so that a pack can tell one deleted since from
+    // one never exported.
+    root.Node["extras"] = {{"objects", nlohmann::ordered_json::array()}};
     return roots_.emplace(trailer, std::move(root)).first->second.Node;
   }
 

@@ -43,8 +43,13 @@ void AddDeflated(zip_t* archive, const PackEntry& entry) {
     Fail(archive, "cannot compress \"" + entry.Name + "\"");
 }
 
-// The base's entry as it is stored, with its time.
+// The base's entry as it is stored: its compressed bytes, method, CRC and
+// time. A new entry is deflated unless told its method, and libzip would
+// inflate a stored entry's bytes to deflate them again.
 void AddCopied(zip_t* archive, zip_t* base, zip_uint64_t index, const char* name) {
+  zip_stat_t stat;
+  if (zip_stat_index(base, index, ZIP_FL_ENC_RAW, &stat) < 0 || !(stat.valid & ZIP_STAT_COMP_METHOD))
+    Fail(base, std::string("cannot read \"") + name + "\"");
   zip_source_t* source = zip_source_zip(archive, base, index, ZIP_FL_COMPRESSED, 0, -1);
   if (!source) Fail(archive, std::string("cannot copy \"") + name + "\"");
   const zip_int64_t added = zip_file_add(archive, name, source, ZIP_FL_ENC_RAW);
@@ -52,9 +57,10 @@ void AddCopied(zip_t* archive, zip_t* base, zip_uint64_t index, const char* name
     zip_source_free(source);
     Fail(archive, std::string("cannot copy \"") + name + "\"");
   }
-  zip_stat_t stat;
-  if (zip_stat_index(base, index, ZIP_FL_ENC_RAW, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
-    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(added), stat.mtime, 0);
+  const auto at = static_cast<zip_uint64_t>(added);
+  if (zip_set_file_compression(archive, at, stat.comp_method, 0) < 0)
+    Fail(archive, std::string("cannot copy \"") + name + "\"");
+  if (stat.valid & ZIP_STAT_MTIME) zip_file_set_mtime(archive, at, stat.mtime, 0);
 }
 
 // The base's entries in their order, each replaced by the entry of the same
@@ -72,14 +78,14 @@ void AddEntries(zip_t* archive, const std::vector<PackEntry>& entries, zip_t* ba
       if (found == replacing.end()) {
         AddCopied(archive, base, i, name);
       } else if (found->second) {
-        AddDeflated(archive, *found->second);
+        if (!found->second->Removed) AddDeflated(archive, *found->second);
         found->second = nullptr;  // written
       }
     }
   }
   for (const PackEntry& entry : entries) {
     const auto found = replacing.find(AsciiLower(entry.Name));
-    if (found->second != &entry) continue;
+    if (found->second != &entry || entry.Removed) continue;
     AddDeflated(archive, entry);
     found->second = nullptr;
   }

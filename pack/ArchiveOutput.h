@@ -12,7 +12,7 @@
 // The entries in their order. With a base archive, its entries come first,
 // in its order, copied with their compressed bytes, method and CRC, except
 // that an entry of `entries` with the same name (case ignored) takes its
-// place; the other entries follow. The base must not be `path`. Raises
+// place, or removes it when marked so; the other entries follow. The base must not be `path`. Raises
 // PackError when an archive cannot be read or written.
 void WritePackedArchive(const std::string& path, const std::vector<PackEntry>& entries,
                         const std::string& basePath = "");

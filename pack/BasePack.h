@@ -8,7 +8,9 @@
 
 #include "pack/PackBuild.h"
 
-// The entries that replace or join the base's. Raises PackError when the
-// base cannot be loaded, and as BuildArchiveFiles does for what a load under
-// `limits` would refuse.
-PackedFiles BuildOntoBase(const PackScene& scene, const std::string& basePath, const LoadLimits& limits = {});
+// The entries that replace or join the base's, with the report of what
+// changed and what was ignored. What the file cannot tell of an object (its
+// transform, when the extras were dropped) is taken from the base. Raises
+// PackError when the base cannot be loaded, and as BuildArchiveFiles does
+// for what a load under `limits` would refuse.
+PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath, const LoadLimits& limits = {});

@@ -50,6 +50,13 @@ void AddTo(uint64_t& total, uint64_t more) {
                                                               : total + more;
 }
 
+// A picture's entry as a texture name: without its folder and extension.
+std::string PictureStem(const std::string& entry) {
+  const size_t slash = entry.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? entry : entry.substr(slash + 1);
+  return name.substr(0, name.rfind('.'));
+}
+
 std::optional<std::string> ExtraText(const Value& extras, const char* key) {
   if (!extras.IsObject() || !extras.Has(key) || !extras.Get(key).IsString()) return std::nullopt;
   return extras.Get(key).Get<std::string>();
@@ -100,6 +107,8 @@ struct PlannedObject {
 
 struct PlannedModel {
   std::string Name;
+  std::array<double, 3> RootTranslation{0, 0, 0};
+  std::optional<std::vector<std::string>> Exported;
   std::vector<PlannedObject> Objects;
 };
 
@@ -119,6 +128,8 @@ class SceneReader {
     for (const PlannedModel& planned : models) {
       PackModel& model = scene_.Models.emplace_back();
       model.Name = planned.Name;
+      model.RootTranslation = planned.RootTranslation;
+      model.Exported = planned.Exported;
       for (const PlannedObject& object : planned.Objects)
         model.Objects.push_back(ReadObject(object));
     }
@@ -198,6 +209,7 @@ class SceneReader {
                             .value_or(ExtraText(extras, "name").value_or(source.name)),
                         what);
       CMaterial& values = material.Values;
+      material.Kept = ExtraNumbers<4>(extras, "colour2").has_value();
       const std::vector<double>& factor = source.pbrMetallicRoughness.baseColorFactor;
       if (factor.size() == 4)
         values.Colour1 = {ShownFromLinear(factor[0]), ShownFromLinear(factor[1]),
@@ -224,14 +236,15 @@ class SceneReader {
   }
 
   // The pictures the pack may write, each once by the entry it gets (a
-  // material's texture name, an image's kept entry), counted from their
-  // headers against what a load unpacks, before any is decoded.
+  // material's texture name, an image's kept entry: the same picture when
+  // the entry's name is the texture's), counted from their headers against
+  // what a load unpacks, before any is decoded.
   void CheckPictureBudget() const {
     const LoadLimits& limits = options_.Limits;
     std::set<std::string> counted;
     uint64_t total = 0;
-    const auto count = [&](size_t index, const std::string& entry) {
-      if (!counted.insert(AsciiLower(entry)).second) return;
+    const auto count = [&](size_t index, const std::string& textureName) {
+      if (!counted.insert(AsciiLower(textureName)).second) return;
       const PackImage& image = scene_.Images[index];
       const std::string what = ImageText(index, image.Name);
       const std::optional<PictureSize> size =
@@ -253,14 +266,29 @@ class SceneReader {
     };
     for (const PackMaterial& material : scene_.Materials)
       if (material.Image >= 0)
-        count(static_cast<size_t>(material.Image), "texture " + material.TextureName);
+        count(static_cast<size_t>(material.Image), material.TextureName);
     for (size_t i = 0; i < scene_.Images.size(); ++i)
-      if (!scene_.Images[i].Entry.empty()) count(i, "entry " + scene_.Images[i].Entry);
+      if (!scene_.Images[i].Entry.empty()) count(i, PictureStem(scene_.Images[i].Entry));
   }
 
   // The scene's root nodes are the models; a wrapper node that only holds
   // them, as some programs add, is looked through. Loose objects at the top
   // make one model of their own, or join the first.
+  // The objects the export wrote under the root; entries that are no text
+  // are left out.
+  static std::optional<std::vector<std::string>> ExportedObjects(const tinygltf::Node& root) {
+    const Value& extras = root.extras;
+    if (!extras.IsObject() || !extras.Has("objects") || !extras.Get("objects").IsArray())
+      return std::nullopt;
+    const Value& list = extras.Get("objects");
+    const std::string what = "model " + Quoted(root.name) + ": its exported objects";
+    std::vector<std::string> names;
+    for (size_t i = 0; i < list.ArrayLen(); ++i)
+      if (const Value& name = list.Get(static_cast<int>(i)); name.IsString())
+        names.push_back(EntryNamePart(name.Get<std::string>(), what));
+    return names;
+  }
+
   std::vector<PlannedModel> PlanModels() const {
     std::vector<int> roots = SceneRoots();
     CheckNodeTree(gltf_.nodes, roots, gltf_.scenes.empty());
@@ -280,6 +308,8 @@ class SceneReader {
       // Where a model lies is the load's to work out (a trailer is hitched),
       // so its root's translation is left out.
       Placement placement = NodePlacement(node);
+      model.RootTranslation = placement.Translation;
+      model.Exported = ExportedObjects(node);
       placement.Translation = {0, 0, 0};
       ForEachNodeBelow(gltf_.nodes, root, placement, [&](int index, const Placement& placed) {
         if (Node(index).mesh >= 0) model.Objects.push_back({index, placed});

@@ -173,6 +173,10 @@ PackEntry PictureEntry(const PackImage& image, const std::string& textureName, c
 
 }  // namespace
 
+std::unique_ptr<CPKGShader> BuildShader(const PackScene& scene, int material, bool byteShaders) {
+  return Shader(scene, material, byteShaders);
+}
+
 std::string ShaderName(const PackScene& scene, int material) {
   return material >= 0 ? scene.Materials[static_cast<size_t>(material)].TextureName : kNoMaterialShader;
 }

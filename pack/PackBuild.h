@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "core/LoadLimits.h"
+#include "pack/PackReport.h"
 #include "pack/PackScene.h"
 
 struct PackEntry {
   std::string Name;  // as stored in the archive
   std::vector<uint8_t> Bytes;
+  bool Removed = false;  // the base's entry of the name goes
 };
 
 struct PackedFiles {
   std::vector<PackEntry> Entries;
   std::vector<std::string> Notes;  // what the pack changed on the way, for the user
+  PackReport Report;
 };
 
 // Raises PackError for a picture that does not decode, and for what a load
@@ -43,6 +46,10 @@ CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<s
 // when a primitive has them.
 std::unique_ptr<CPKGFileData_HKLVL> BuildGeometry(
     const PackObject& object, const std::function<int32_t(const PackPrimitive&)>& shaderIndex);
+
+// The shader a paintjob's material (-1: none) stands for, of the block's
+// kind: bytes or floats.
+std::unique_ptr<CPKGShader> BuildShader(const PackScene& scene, int material, bool byteShaders);
 
 // The name of the shader a paintjob's material (-1: none) stands for.
 std::string ShaderName(const PackScene& scene, int material);

@@ -6,6 +6,7 @@
 // archive.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ struct PackMaterial {
   std::string TextureName;  // extras "textureName", else Name
   CMaterial Values;         // Colour1 from extras or baseColorFactor; the rest from extras
   int Image = -1;           // the picture of its base colour texture
+  bool Kept = false;        // the file kept the archive's values (extras)
 };
 
 // A picture's bytes as a part of the buffer they lie in, which the pictures
@@ -80,6 +82,13 @@ struct PackObject {
 struct PackModel {
   std::string Name;
   std::vector<PackObject> Objects;
+  // Its root's translation, which the objects do not take: where a model
+  // lies is the load's to work out.
+  std::array<double, 3> RootTranslation{0, 0, 0};
+  // The objects the export wrote (its root's extras "objects"); an object
+  // among them the file no longer has was deleted. Nothing when the file
+  // cannot tell.
+  std::optional<std::vector<std::string>> Exported = std::nullopt;
 };
 
 struct PackScene {

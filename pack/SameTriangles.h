@@ -12,4 +12,9 @@
 inline constexpr float kSamePositionTolerance = 1e-5f;  // relative, at least absolute
 inline constexpr float kSameNormalTolerance = 2e-3f;    // per component
 
+// The same positions and texture coordinates: what the object draws. A
+// program that computes the normals again gives others, which are no edit.
 bool SameTriangles(const PackPrimitive& a, const PackPrimitive& b);
+
+// SameTriangles, with the same normals too (or none on both sides).
+bool SameTrianglesAndNormals(const PackPrimitive& a, const PackPrimitive& b);

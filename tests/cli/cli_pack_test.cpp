@@ -98,26 +98,61 @@ std::vector<std::string> ChangedEntries(const std::string& a, const std::string&
   return changed;
 }
 
-// The blocks of a geometry entry whose bytes differ between the archives.
+// Each entry's method, CRC and compressed size, by name.
+std::map<std::string, std::string> StoredForms(const std::string& archive) {
+  const ShellResult listed = RunShell("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                      "print('\\n'.join('%s %d %d %d' % (i.filename, i.compress_type, i.CRC, i.compress_size) "
+                                      "for i in z.infolist()))\" " + ShellQuoted(archive));
+  EXPECT_EQ(listed.Status, 0) << listed.Err;
+  std::map<std::string, std::string> forms;
+  std::istringstream lines(listed.Out);
+  for (std::string name, form; lines >> name && std::getline(lines, form);) forms[name] = form;
+  return forms;
+}
+
+// The report's lines about entries, without those about what it ignored.
+std::vector<std::string> EntryLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream text(out);
+  for (std::string line; std::getline(text, line);)
+    if (line.rfind("ignored: ", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+// The blocks of a geometry entry whose bytes differ between the archives,
+// or that only one has.
 std::vector<std::string> ChangedBlocks(const std::string& a, const std::string& b, const std::string& entry) {
   const auto blocks = [&](const std::string& archive) {
     CMemoryStream stream(Entries(archive)[entry]);
     CPKG pkg;
     pkg.Read(stream);
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    std::map<std::string, std::vector<uint8_t>> out;
     for (const CPKGFile& file : pkg.Files) {
       CMemoryStream bytes;
       file.Write(bytes);
-      out.emplace_back(file.Name.Text(), bytes.TakeBytes());
+      out[file.Name.Text()] = bytes.TakeBytes();
     }
     return out;
   };
-  const auto left = blocks(a), right = blocks(b);
-  EXPECT_EQ(left.size(), right.size());
+  auto left = blocks(a), right = blocks(b);
   std::vector<std::string> changed;
-  for (size_t i = 0; i < std::min(left.size(), right.size()); ++i)
-    if (left[i] != right[i]) changed.push_back(left[i].first);
+  for (const auto& [name, bytes] : left)
+    if (!right.count(name) || right[name] != bytes) changed.push_back(name);
+  for (const auto& [name, bytes] : right)
+    if (!left.count(name)) changed.push_back(name);
   return changed;
+}
+
+// The object's node, out of its parent's children.
+void RemoveNode(Json& gltf, const std::string& name) {
+  Json& nodes = gltf["nodes"];
+  for (Json& node : nodes)
+    if (node.contains("children")) {
+      Json kept = Json::array();
+      for (const Json& child : node["children"])
+        if (nodes[child.get<size_t>()]["name"] != name) kept.push_back(child);
+      node["children"] = kept;
+    }
 }
 
 // Onto the original: nothing edited changes no entry; one edit changes its entry alone.
@@ -128,15 +163,79 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     std::string Name;
     std::function<void(Json&)> Apply;
     std::vector<std::string> Changed;
+    std::vector<std::string> Report;  // its lines about entries
+    std::string Ignored = {};         // a part of its line about what it ignored
   };
   const std::vector<Edit> edits = {
-      {"none", [](Json&) {}, {}},
+      {"none", [](Json&) {}, {}, {}},
       {"wheel moved",
        [](Json& gltf) {
          for (Json& node : gltf["nodes"])
            if (node["name"] == "WHL0_H") node["translation"][1] = node["translation"][1].get<double>() + 0.5;
        },
-       {"geometry/van_WHL0.mtx"}},
+       {"geometry/van_WHL0.mtx"},
+       {"rewritten geometry/van_WHL0.mtx: object \"WHL0_H\" moved"}},
+      {"cabin deleted",
+       [](Json& gltf) { RemoveNode(gltf, "CABIN_H"); },
+       {"geometry/van.pkg", "geometry/van_CABIN.mtx"},
+       {"removed geometry/van_CABIN.mtx: object \"CABIN_H\" deleted",
+        "rewritten geometry/van.pkg: object \"CABIN_H\" deleted"}},
+      {"cabin deleted where the file cannot tell",
+       [](Json& gltf) {
+         RemoveNode(gltf, "CABIN_H");
+         for (Json& node : gltf["nodes"]) node.erase("extras");
+       },
+       {},
+       {},
+       "object \"CABIN_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept"},
+      {"windscreen renamed",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "WINDSCREEN_H") node["name"] = "WS_H";
+       },
+       {"geometry/van.pkg", "geometry/van_WINDSCREEN.mtx", "geometry/van_WS.mtx"},
+       {"added geometry/van_WS.mtx: object \"WS_H\" added",
+        "removed geometry/van_WINDSCREEN.mtx: object \"WINDSCREEN_H\" deleted",
+        "rewritten geometry/van.pkg: object \"WS_H\" added; object \"WINDSCREEN_H\" deleted"}},
+      // A copy of the cabin's mesh in a plain material of its own.
+      {"box added",
+       [](Json& gltf) {
+         gltf["materials"].push_back({{"name", "box_paint"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 1, 0, 1}}}}});
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "CABIN_H") {
+             Json mesh = gltf["meshes"][node["mesh"].get<int>()];
+             for (Json& primitive : mesh["primitives"]) {
+               primitive["material"] = gltf["materials"].size() - 1;
+               primitive.erase("extensions");
+             }
+             gltf["meshes"].push_back(mesh);
+             Json box = {{"name", "BOX2_H"}, {"mesh", gltf["meshes"].size() - 1}, {"translation", {0, 3, 0}}};
+             gltf["nodes"].push_back(box);
+           }
+         gltf["nodes"][0]["children"].push_back(gltf["nodes"].size() - 1);
+       },
+       {"geometry/van.pkg", "geometry/van_BOX2.mtx"},
+       {"added geometry/van_BOX2.mtx: object \"BOX2_H\" added", "rewritten geometry/van.pkg: object \"BOX2_H\" added"}},
+      // As a program that drops the extras would leave it, too.
+      {"tyre made red",
+       [](Json& gltf) {
+         for (Json& material : gltf["materials"])
+           if (material["extras"]["name"] == "van_tyre") {
+             material["pbrMetallicRoughness"]["baseColorFactor"] = {1, 0, 0, 1};
+             material["extras"].erase("colour1");
+           }
+       },
+       {"geometry/van.pkg", "geometry/van_trailer.pkg"},
+       {"rewritten geometry/van.pkg: material \"van_tyre\" recoloured",
+        "rewritten geometry/van_trailer.pkg: material \"van_tyre\" recoloured"}},
+      {"trailer root moved",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "van_trailer") node["translation"] = {1, 2, 3};
+       },
+       {},
+       {},
+       "model \"van_trailer\": its root moved"},
       {"glass repainted",
        [&](Json& gltf) {
          for (Json& image : gltf["images"])
@@ -147,7 +246,8 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
              WriteBytesFile(File(image["uri"].get<std::string>()), png);
            }
        },
-       {"texture/van_glass.tga"}},
+       {"texture/van_glass.tga"},
+       {"rewritten texture/van_glass.tga: image \"van_glass\" repainted"}},
       {"body reshaped",
        [&](Json& gltf) {
          for (const Json& node : gltf["nodes"])
@@ -164,7 +264,9 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
            }
        },
        // Its transform's bounds follow the vertices.
-       {"geometry/van.pkg", "geometry/van_BODY.mtx"}},
+       {"geometry/van.pkg", "geometry/van_BODY.mtx"},
+       {"rewritten geometry/van_BODY.mtx: object \"BODY_H\" reshaped",
+        "rewritten geometry/van.pkg: object \"BODY_H\" reshaped"}},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.Name);
@@ -175,11 +277,198 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(ChangedEntries(van, File("edited.ar")), edit.Changed);
+    EXPECT_EQ(EntryLines(result.Out), edit.Report) << result.Out;
+    if (!edit.Ignored.empty()) {
+      EXPECT_NE(result.Out.find("ignored: " + edit.Ignored), std::string::npos) << result.Out;
+    }
+    // What the pack did not change is stored as the base stored it.
+    std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
+    for (const std::string& changed : edit.Changed) before.erase(changed), after.erase(changed);
+    EXPECT_EQ(before, after);
+    // A dry run tells the same and writes nothing.
+    const CliResult dry = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("dry.ar"), "--dry-run"});
+    EXPECT_EQ(dry.Status, 0) << dry.Err;
+    EXPECT_EQ(dry.Out, result.Out);
+    EXPECT_FALSE(std::filesystem::exists(File("dry.ar")));
     if (edit.Name == "body reshaped") {
       EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"BODY_H"});
     }
+    if (edit.Name == "windscreen renamed") {
+      EXPECT_EQ(Info(File("edited.ar"))["polygons"], Info(van)["polygons"]);
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), (std::vector<std::string>{"WINDSCREEN_H", "WS_H"}));
+    }
+    if (edit.Name == "box added") {
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), (std::vector<std::string>{"shaders", "BOX2_H"}));
+      bool green = false;
+      const Json info = Info(File("edited.ar"));
+      for (const Json& material : info["materials"])
+        green = green || (material["name"] == "box_paint" && material["colour"] == Json::parse("[0, 1, 0, 1]"));
+      EXPECT_TRUE(green) << info["materials"].dump();
+    }
+    if (edit.Name == "tyre made red") {
+      EXPECT_EQ(ChangedBlocks(van, File("edited.ar"), "geometry/van.pkg"), std::vector<std::string>{"shaders"});
+      bool red = false;
+      const Json info = Info(File("edited.ar"));
+      for (const Json& material : info["materials"])
+        red = red || (material["name"] == "van_tyre" && material["colour"] == Json::parse("[1, 0, 0, 1]"));
+      EXPECT_TRUE(red);
+    }
   }
 }
+
+// What a program that reads and writes glTF does to a file it was not told
+// to change, done to our own export (its buffer "van.bin", pictures beside).
+using Rewrite = std::function<void(Json&, const std::string& folder)>;
+
+// Each primitive's vertex records in reverse order, the indices following.
+void RenumberVertices(Json& gltf, const std::string& folder) {
+  std::vector<uint8_t> bin = ReadBytesFile(folder + "/van.bin");
+  for (const Json& mesh : gltf["meshes"])
+    for (const Json& primitive : mesh["primitives"]) {
+      const Json& position = gltf["accessors"][primitive["attributes"]["POSITION"].get<int>()];
+      const Json& view = gltf["bufferViews"][position["bufferView"].get<int>()];
+      const size_t stride = view["byteStride"], count = position["count"], start = view.value("byteOffset", 0);
+      for (size_t i = 0; i < count / 2; ++i)
+        std::swap_ranges(bin.begin() + start + i * stride, bin.begin() + start + (i + 1) * stride,
+                         bin.begin() + start + (count - 1 - i) * stride);
+      const Json& indices = gltf["accessors"][primitive["indices"].get<int>()];
+      const size_t at = gltf["bufferViews"][indices["bufferView"].get<int>()].value("byteOffset", 0);
+      ASSERT_EQ(indices["componentType"], 5123);
+      for (size_t i = 0; i < indices["count"].get<size_t>(); ++i) {
+        uint16_t index;
+        std::memcpy(&index, &bin[at + i * 2], 2);
+        index = static_cast<uint16_t>(count - 1 - index);
+        std::memcpy(&bin[at + i * 2], &index, 2);
+      }
+    }
+  WriteBytesFile(folder + "/van.bin", bin);
+}
+
+// Every normal turned by about 17 degrees, as a program that computes them
+// anew from the faces gives others.
+void RecomputeNormals(Json& gltf, const std::string& folder) {
+  std::vector<uint8_t> bin = ReadBytesFile(folder + "/van.bin");
+  for (const Json& mesh : gltf["meshes"])
+    for (const Json& primitive : mesh["primitives"]) {
+      const Json& normal = gltf["accessors"][primitive["attributes"]["NORMAL"].get<int>()];
+      const Json& view = gltf["bufferViews"][normal["bufferView"].get<int>()];
+      const size_t stride = view["byteStride"];
+      const size_t start = view.value("byteOffset", 0) + normal.value("byteOffset", 0);
+      for (size_t i = 0; i < normal["count"].get<size_t>(); ++i) {
+        float n[3];
+        std::memcpy(n, &bin[start + i * stride], sizeof n);
+        n[0] += 0.3f;
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (float& c : n) c /= length;
+        std::memcpy(&bin[start + i * stride], n, sizeof n);
+      }
+    }
+  WriteBytesFile(folder + "/van.bin", bin);
+}
+
+void DropExtras(Json& gltf, const std::string&) {
+  for (const char* part : {"nodes", "meshes", "materials", "images"})
+    for (Json& element : gltf[part]) element.erase("extras");
+}
+
+// The PNG pictures written again by another encoder: other bytes, the same pixels.
+void ReencodeImages(Json& gltf, const std::string& folder) {
+  for (const Json& image : gltf["images"]) {
+    const std::string uri = image["uri"];
+    if (uri.ends_with(".png")) {
+      const std::string path = ShellQuoted(folder + "/" + uri);
+      const ShellResult convert = RunShell("convert " + path + " -define png:compression-level=1 " + path);
+      ASSERT_EQ(convert.Status, 0) << convert.Err;
+    }
+  }
+}
+
+void ReorderNodes(Json& gltf, const std::string&) {
+  for (Json& node : gltf["nodes"])
+    if (node.contains("children")) std::reverse(node["children"].begin(), node["children"].end());
+}
+
+// What every program does, with Custom Properties and without.
+void AllButDroppingExtras(Json& gltf, const std::string& folder) {
+  for (const Rewrite& step : {Rewrite(RenumberVertices), Rewrite(RecomputeNormals), Rewrite(ReencodeImages),
+                              Rewrite(ReorderNodes)})
+    step(gltf, folder);
+}
+
+void All(Json& gltf, const std::string& folder) {
+  AllButDroppingExtras(gltf, folder);
+  DropExtras(gltf, folder);
+}
+
+struct ProgramCase {
+  std::string Name;
+  Rewrite Program;
+  std::function<void(Json&, const std::string&)> Edit;  // the modder's, after the program's
+  std::vector<std::string> Changed;
+  friend void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class PackAfterAnotherProgramTest : public PackTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+// Each change a program makes without an edit changes no entry; an edit
+// after it changes its entries alone.
+TEST_P(PackAfterAnotherProgramTest, ChangesExactlyTheEditedEntries) {
+  const ProgramCase& c = GetParam();
+  const std::string van = WriteVan();
+  ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+  Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+  c.Program(gltf, File(""));
+  if (c.Edit) c.Edit(gltf, File(""));
+  std::ofstream(File("van.gltf")) << gltf.dump();
+  const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ChangedEntries(van, File("edited.ar")), c.Changed) << result.Out;
+  std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
+  for (const std::string& changed : c.Changed) before.erase(changed), after.erase(changed);
+  EXPECT_EQ(before, after);
+}
+
+void MoveWheel(Json& gltf, const std::string&) {
+  for (Json& node : gltf["nodes"])
+    if (node["name"] == "WHL0_H") node["translation"][1] = node["translation"][1].get<double>() + 0.5;
+}
+
+void RedTyre(Json& gltf, const std::string&) {
+  for (Json& material : gltf["materials"])
+    if (material["name"] == "van_tyre") material["pbrMetallicRoughness"]["baseColorFactor"] = {1, 0, 0, 1};
+}
+
+// The glass picture painted blue, under the name it had.
+void BlueGlass(Json&, const std::string& folder) {
+  CImage blue{1, 1, {0, 0, 255, 255}};
+  std::vector<uint8_t> png;
+  EncodePng(ViewOf(blue), false, png);
+  WriteBytesFile(folder + "/van_glass.png", png);
+}
+
+// The tyre picture, a TEX entry, painted with a grey of its own.
+void GreyTyre(Json&, const std::string& folder) {
+  CImage grey{2, 2, std::vector<uint8_t>(16, 90)};
+  std::vector<uint8_t> png;
+  EncodePng(ViewOf(grey), true, png);
+  WriteBytesFile(folder + "/van_tyre.png", png);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, PackAfterAnotherProgramTest,
+    ::testing::Values(ProgramCase{"vertices_renumbered", RenumberVertices, {}, {}},
+                      ProgramCase{"normals_recomputed", RecomputeNormals, {}, {}},
+                      ProgramCase{"extras_dropped", DropExtras, {}, {}},
+                      ProgramCase{"images_reencoded", ReencodeImages, {}, {}},
+                      ProgramCase{"nodes_reordered", ReorderNodes, {}, {}},
+                      ProgramCase{"all_of_them", All, {}, {}},
+                      ProgramCase{"all_then_wheel_moved", All, MoveWheel, {"geometry/van_WHL0.mtx"}},
+                      ProgramCase{"all_then_tyre_made_red", All, RedTyre, {"geometry/van.pkg", "geometry/van_trailer.pkg"}},
+                      ProgramCase{"all_then_glass_repainted", All, BlueGlass, {"texture/van_glass.tga"}},
+                      ProgramCase{"all_then_tyre_repainted", All, GreyTyre, {"texture/van_tyre.tex"}},
+                      ProgramCase{"extras_kept_then_tyre_repainted", AllButDroppingExtras, GreyTyre,
+                                  {"texture/van_tyre.tex"}}),
+    [](const auto& info) { return info.param.Name; });
 
 // A small picture of one colour, as a TGA entry.
 std::vector<uint8_t> Plain(uint8_t r, uint8_t g, uint8_t b) {
@@ -258,10 +547,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PackTest, AnotherProgramsGltfOfTheExportPacks) {
   const std::string van = WriteVan();
   ASSERT_EQ(RunCli({"export", van, "--all", "--trailer", "-o", File("van.gltf")}).Status, 0);
-  // assimp 5 aborts when it copies extras that hold an object, as a transform's do.
+  // assimp 5 aborts when it copies extras that hold an object or a list, as
+  // a transform's and a root's list of objects do.
   Json gltf = Json::parse(std::ifstream(File("van.gltf")));
   for (Json& node : gltf["nodes"])
-    if (node.contains("extras")) node["extras"].erase("transform");
+    if (node.contains("extras")) node["extras"].erase("transform"), node["extras"].erase("objects");
   std::ofstream(File("van.gltf")) << gltf.dump();
   const ShellResult assimp = RunShell("assimp export " + ShellQuoted(File("van.gltf")) + " " +
                                       ShellQuoted(File("assimp.gltf")) + " -fgltf2");

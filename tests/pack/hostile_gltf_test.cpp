@@ -213,6 +213,14 @@ TEST(HostileGltf, AChainOfNodesPlacesItsLastObjectBelowAllOfThem) {
   EXPECT_EQ(scene.Models[0].Objects[0].Offset, (Vec3{0, 0, 0}));
 }
 
+// An export keeps each picture's entry beside its texture name: the pack
+// writes one of the two, and counts that one.
+TEST(HostileGltf, APictureUnderItsTextureAndItsKeptEntryCountsOnce) {
+  const std::vector<uint8_t> png = PngHeaderOnly(8192, 8000);  // more than half the budget
+  EXPECT_NO_THROW(ReadGltfBytes(PictureMaterialsGlb(png, 1, true, "texture/paint.tex"), {}));
+  EXPECT_THROW(ReadGltfBytes(PictureMaterialsGlb(png, 1, true, "texture/other.tex"), {}), PackError);
+}
+
 TEST(HostileGltf, PicturesOnOneViewShareItsBytes) {
   const PackScene scene = ReadGltfBytes(ImagesOnOneViewGlb(400, 1 << 20, false), {});
   ASSERT_EQ(scene.Images.size(), 400u);

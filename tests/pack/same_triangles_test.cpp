@@ -37,6 +37,7 @@ struct Case {
   const char* Name;
   std::function<void(PackPrimitive&)> Edit;
   bool Same;
+  bool SameNormals = Same;
 };
 
 TEST(SameTriangles, TellsEditsFromWhatAWriterChanges) {
@@ -50,11 +51,11 @@ TEST(SameTriangles, TellsEditsFromWhatAWriterChanges) {
       {"vertex moved", [](PackPrimitive& p) { p.Vertices[2].Position[0] += 1e-3f; }, false},
       {"far vertex moved by little", [](PackPrimitive& p) { for (CVertex& v : p.Vertices) v.Position[1] += 1000; }, false},
       {"texture coordinate moved", [](PackPrimitive& p) { p.Vertices[3].TexCoord[0] = 0.25f; }, false},
-      {"normal turned", [](PackPrimitive& p) { p.Vertices[1].Normal = {0, 0.1f, 0.995f}; }, false},
+      {"normal turned", [](PackPrimitive& p) { p.Vertices[1].Normal = {0, 0.1f, 0.995f}; }, true, false},
       {"winding flipped", [](PackPrimitive& p) { std::swap(p.Corners[1], p.Corners[2]); }, false},
       {"triangles swapped", [](PackPrimitive& p) { std::rotate(p.Corners.begin(), p.Corners.begin() + 3, p.Corners.end()); }, false},
       {"a triangle removed", [](PackPrimitive& p) { p.Corners.resize(3); }, false},
-      {"normals dropped", [](PackPrimitive& p) { p.HasNormals = false; }, false},
+      {"normals dropped", [](PackPrimitive& p) { p.HasNormals = false; }, true, false},
       {"a corner outside the vertices", [](PackPrimitive& p) { p.Corners[5] = 9; }, false},
   };
   for (const Case& c : cases) {
@@ -64,6 +65,8 @@ TEST(SameTriangles, TellsEditsFromWhatAWriterChanges) {
     c.Edit(edited);
     EXPECT_EQ(SameTriangles(edited, original), c.Same);
     EXPECT_EQ(SameTriangles(original, edited), c.Same);
+    EXPECT_EQ(SameTrianglesAndNormals(edited, original), c.SameNormals);
+    EXPECT_EQ(SameTrianglesAndNormals(original, edited), c.SameNormals);
   }
 }
 
