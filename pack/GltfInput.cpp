@@ -585,8 +585,7 @@ std::vector<uint8_t> FileBytes(const std::string& path, uint64_t most) {
 
 // The file's JSON is measured before it is parsed, its side files come from
 // `folder` alone.
-PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder,
-                   const GltfInputOptions& options) {
+std::shared_ptr<tinygltf::Model> ParseGltf(std::span<const uint8_t> bytes, ModelFolder& folder) {
   if (JsonDepth(GltfJsonText(bytes), kDeepestGltfJson) > kDeepestGltfJson)
     throw PackError("its JSON nests deeper than " + std::to_string(kDeepestGltfJson) + " levels");
   tinygltf::TinyGLTF loader;
@@ -610,7 +609,7 @@ PackScene ReadGltf(std::span<const uint8_t> bytes, ModelFolder& folder,
                       folder.LastFailure());
     throw PackError(err.empty() ? std::string("not a glTF file") : err);
   }
-  return SceneReader(std::move(gltf), folder, options).Read();
+  return gltf;
 }
 
 }  // namespace
@@ -620,12 +619,17 @@ PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options)
   if (!std::filesystem::is_regular_file(path, error))
     throw PackError("cannot open " + Quoted(path));
   const uint64_t most = MostGltfBytes(options.Limits);
-  const std::vector<uint8_t> bytes = FileBytes(path, most);
+  std::vector<uint8_t> bytes = FileBytes(path, most);
   ModelFolder folder(path, most - bytes.size());
-  return ReadGltf(bytes, folder, options);
+  std::shared_ptr<tinygltf::Model> gltf = ParseGltf(bytes, folder);
+  // The library keeps its own copy of a .glb's binary chunk: the file's
+  // bytes go before the geometry is read out of that copy, so that a large
+  // file is not held three times over.
+  std::vector<uint8_t>().swap(bytes);
+  return SceneReader(std::move(gltf), folder, options).Read();
 }
 
 PackScene ReadGltfBytes(std::span<const uint8_t> bytes, const GltfInputOptions& options) {
   ModelFolder none;
-  return ReadGltf(bytes, none, options);
+  return SceneReader(ParseGltf(bytes, none), none, options).Read();
 }
