@@ -37,6 +37,7 @@ linux_tools=(
   'cli_tests\.Cases/BadInputTest\.ReportsAndExitsOne/[a-z]+_lzma_ar'
   'cli_tests\.PackTest\.(OntoItsBaseOnlyTheEditedEntriesChange|AnotherProgramsGltfOfTheExportPacks)$'
   'cli_tests\.Models/PackOntoBaseTest\.'
+  'cli_tests\.Programs/PackAfterAnotherProgramTest\.'
   'cli_tests\.InfoTest\.EntriesThatCouldNotBeReadAreWarnedOfAndListed'
   'cli_tests\.ExportTest\.WritesAValidFileOfTheDemoVan'
   'cli_tests\.TruncationRace\.'

@@ -140,7 +140,7 @@ TEST_F(Session, TheTexturesDirectoryWaitsForTheFirstPaintjob) {
   session_.ChoosePaintjob(ui_);
   ASSERT_TRUE(session_.AllowsTexturesDirectory(ui_));
   session_.SetTexturesDirectory(dir_.Path().string());
-  EXPECT_EQ(session_.TexturesDir().back(), '/');
+  EXPECT_EQ(session_.TexturesDir().back(), static_cast<char>(std::filesystem::path::preferred_separator));
   ASSERT_TRUE(session_.ReloadTextures(false, ui_));
   EXPECT_EQ(MarkAt(session_.Vehicle(), 0), 70);
   ASSERT_TRUE(session_.ReloadTextures(true, ui_));
