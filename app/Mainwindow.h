@@ -77,6 +77,11 @@ class TFrmMain : public QWidget, private ViewEvents {
   // BMP. Another name is refused with a message; a write error is shown.
   void SaveScreenshot(const std::string& path,
                       QSize limit = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  // The view drawn anew with the models whole, in device pixels.
+  QImage GrabView();
+  // A new model's pictures are still on their way to the view, which shows
+  // its last frame meanwhile.
+  bool ViewBehind() const;
 
   COpenGL Renderer;
   // The mouse's drag state and rules; its camera is the renderer's.
@@ -107,6 +112,9 @@ class TFrmMain : public QWidget, private ViewEvents {
   void ShowStage(const char* stage);
   void ObjectCheckChanged(QListWidgetItem* item);
   void RepaintView();
+  // Copies a frame's share of what changed in the models to the GL; true
+  // when the view can draw them whole.
+  bool CopyToView();
 
   // Live reload: the vehicle's files and the textures directory, watched
   // while cbWatch is checked; a change reloads the vehicle, keeping the
@@ -171,6 +179,8 @@ class TFrmMain : public QWidget, private ViewEvents {
 
   bool busy_ = false;
   bool loading_ = false;  // a load runs aside: the view draws the slots as they are
+  bool wholeFrame_ = false;  // the next frame draws whatever it has to copy first
+  bool viewResized_ = false;  // the view's last frame is gone with its old size
   QString commandLineFile_;
 
   QPushButton* btnOpen;

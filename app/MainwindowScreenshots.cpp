@@ -89,8 +89,7 @@ void TFrmMain::SetViewClientSize(const QSize& size) {
 void TFrmMain::SaveScreenshot(const std::string& path, QSize limit) {
   const std::optional<PictureFormat> format = ScreenshotFormat(path, ui_);
   if (!format) return;
-  // Drawn anew, in device pixels.
-  const QImage frame = OpaqueFrame(pnlOpenGL->grabFramebuffer());
+  const QImage frame = OpaqueFrame(GrabView());
   const QSize size = (frame.size() - QSize(1, 1)).boundedTo(limit);
   if (const auto error = WriteScreenshot(path, *format, frame.copy(QRect(QPoint(0, 0), size))))
     ui_.ShowMessage(*error);

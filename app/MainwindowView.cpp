@@ -6,12 +6,17 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <chrono>
 
 #include "app/ColourSwatch.h"
 #include "app/Mainwindow.h"
 #include "render/ScenePainter.h"
 
 namespace {
+
+// What copying pictures to the GL may add to one frame: a 1024 x 1024
+// picture takes a few milliseconds with a software rasteriser.
+constexpr std::chrono::milliseconds kCopyPerFrame{25};
 
 MouseState StateOf(const QMouseEvent& event) {
   const Qt::KeyboardModifiers keys = event.modifiers();
@@ -31,6 +36,7 @@ void TFrmMain::pnlOpenGLInit() {
 
 void TFrmMain::pnlOpenGLResize(int width, int height) {
   Renderer.Resize(width, height);
+  viewResized_ = true;
   lblResolution->setText(QString("Resolution: %1x%2").arg(width).arg(height));
 }
 
@@ -39,8 +45,35 @@ void TFrmMain::pnlOpenGLPaint() {
   // view keeps the frame it shows. A load aside changes them only between
   // two frames.
   if (busy_ && !loading_) return;
+  // A new model's pictures reach the GL a frame's share at a time, so that
+  // no frame waits for all of them; the view keeps its last frame meanwhile
+  // and draws the model once it is whole. A grab, or a resize that lost the
+  // last frame, draws at once.
+  if (!wholeFrame_ && !viewResized_ && !CopyToView()) {
+    QMetaObject::invokeMethod(this, &TFrmMain::RepaintView, Qt::QueuedConnection);
+    return;
+  }
   PaintScene(Renderer, session_.Vehicle(), session_.Background(), View, ObjectChecks(),
              ObjectSelections());
+  viewResized_ = false;
+}
+
+bool TFrmMain::CopyToView() {
+  const auto until = std::chrono::steady_clock::now() + kCopyPerFrame;
+  const bool vehicle = Renderer.SyncUntil(session_.Vehicle(), until);
+  const bool background = Renderer.SyncUntil(session_.Background(), until);
+  return vehicle && background;
+}
+
+bool TFrmMain::ViewBehind() const {
+  return !Renderer.HasWhole(session_.Vehicle()) || !Renderer.HasWhole(session_.Background());
+}
+
+QImage TFrmMain::GrabView() {
+  wholeFrame_ = true;
+  QImage frame = pnlOpenGL->grabFramebuffer();
+  wholeFrame_ = false;
+  return frame;
 }
 
 void TFrmMain::pnlOpenGLMouseDown(QMouseEvent& event) {

@@ -13,6 +13,9 @@ TViewWidget::TViewWidget(ViewEvents& events, QWidget* parent)
   format.setDepthBufferSize(24);
   format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
   setFormat(format);
+  // A frame that draws nothing keeps the one before: the view shows the
+  // earlier model while a new one is copied to the GL.
+  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }
 
 bool TViewWidget::MakeCurrent() {

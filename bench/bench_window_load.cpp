@@ -2,7 +2,8 @@
 //   bench_window_load ARCHIVE
 // The view is asked for a frame every few milliseconds throughout; prints
 // the longest gap between two frames from the load's start to its end, and
-// the time from the program's start to the first frame of the loaded model.
+// the time from the program's start to the first frame of the loaded model
+// with all its pictures.
 #include <QLabel>
 #include <QOpenGLWidget>
 #include <QTimer>
@@ -52,8 +53,10 @@ int main(int argc, char** argv) {
       loadStart = now + std::chrono::milliseconds(autoLoad->interval());
     }
     frames.push_back(now);
-    // The window shows the count once the loaded model is in its slots.
-    if (loadEnd == Clock::time_point{} && polygons->text() != "Polygons count: 0") {
+    // The window shows the count once the loaded model is in its slots; the
+    // view draws it once its pictures are all on the GL.
+    if (loadEnd == Clock::time_point{} && polygons->text() != "Polygons count: 0" &&
+        !window.ViewBehind()) {
       loadEnd = now;
       QTimer::singleShot(0, &app, &QCoreApplication::quit);
     }

@@ -78,6 +78,10 @@ void COpenGL::Resize(int width, int height) {
 }
 
 void COpenGL::Sync(const CLoadedSlot& slot) {
+  SyncUntil(slot, std::chrono::steady_clock::time_point::max());
+}
+
+bool COpenGL::SyncUntil(const CLoadedSlot& slot, std::chrono::steady_clock::time_point until) {
   const int index = slot.Index();
   RequireSlot(index);
   Synced& synced = synced_[static_cast<size_t>(index)];
@@ -86,17 +90,34 @@ void COpenGL::Sync(const CLoadedSlot& slot) {
     indexReported_[static_cast<size_t>(index)] = false;
     synced.Model = slot.ModelGeneration();
   }
-  if (synced.Pictures != slot.Generation()) {
-    // A picture the GL refuses leaves its entry as it was, so only the
-    // pictures set since the last copy go, unless the slot was emptied.
-    const bool emptied = slot.PicturesEmptied() > synced.Pictures;
+  if (synced.Pictures == slot.Generation()) return true;
+  // A picture the GL refuses leaves its entry as it was, so only the
+  // pictures set since the last whole copy go, unless the slot was emptied.
+  const bool emptied = slot.PicturesEmptied() > synced.Pictures;
+  if (synced.Copying != slot.Generation()) {
+    // The slot changed during a copy cut short: it starts again.
+    synced.Copying = slot.Generation();
+    synced.NextPicture = 0;
     if (emptied) RenewTextureNames(index);
-    const MaterialPictures& pictures = slot.Pictures();
-    for (size_t m = 0; m < pictures.size(); ++m)
-      if (pictures[m] && (emptied || slot.PictureSet(m) > synced.Pictures))
-        UploadPicture(index, static_cast<int>(m), *pictures[m]);
-    synced.Pictures = slot.Generation();
   }
+  const MaterialPictures& pictures = slot.Pictures();
+  bool copied = false;
+  for (; synced.NextPicture < pictures.size(); ++synced.NextPicture) {
+    const size_t m = synced.NextPicture;
+    if (!pictures[m] || !(emptied || slot.PictureSet(m) > synced.Pictures)) continue;
+    if (copied && std::chrono::steady_clock::now() >= until) return false;
+    UploadPicture(index, static_cast<int>(m), *pictures[m]);
+    copied = true;
+  }
+  synced.Pictures = slot.Generation();
+  return true;
+}
+
+bool COpenGL::HasWhole(const CLoadedSlot& slot) const {
+  const int index = slot.Index();
+  RequireSlot(index);
+  const Synced& synced = synced_[static_cast<size_t>(index)];
+  return synced.Model == slot.ModelGeneration() && synced.Pictures == slot.Generation();
 }
 
 void COpenGL::UploadPicture(int slot, int index, const CImage& image) {

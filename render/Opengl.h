@@ -5,6 +5,7 @@
 // current on the calling thread.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -41,6 +42,12 @@ class COpenGL : public CCamera {
   // the GL accepts leaves its entry as it was. A slot outside the store
   // raises ListIndexError. Drawing calls it.
   void Sync(const CLoadedSlot& slot);
+  // As Sync, but once `until` has passed (after at least one picture) the
+  // remaining pictures wait for the next call, which goes on where this one
+  // stopped. True when the slot is on the GL whole.
+  bool SyncUntil(const CLoadedSlot& slot, std::chrono::steady_clock::time_point until);
+  // Whether the GL holds everything of the slot as it is now.
+  bool HasWhole(const CLoadedSlot& slot) const;
 
   // Clears the frame and sets up light and camera; the axis when asked.
   void BeginFrame(bool showAxis);
@@ -62,7 +69,9 @@ class COpenGL : public CCamera {
  private:
   struct Synced {
     uint64_t Model = 0;
-    uint64_t Pictures = 0;
+    uint64_t Pictures = 0;  // the generation whose pictures are all copied
+    uint64_t Copying = 0;   // the generation a copy cut short was taking
+    size_t NextPicture = 0;
   };
 
   void UploadPicture(int slot, int index, const CImage& image);

@@ -51,7 +51,7 @@ void LookAtQuad(TFrmMain& window) {
 }
 
 QImage ViewFrame(TFrmMain& window) {
-  return Find<QOpenGLWidget>(window, "pnlOpenGL")->grabFramebuffer();
+  return window.GrabView();
 }
 
 QColor CentreColour(TFrmMain& window) {

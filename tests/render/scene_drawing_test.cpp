@@ -3,6 +3,9 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+#include <string>
+
 #include "render/CameraControl.h"
 #include "render_fixture.h"
 
@@ -406,6 +409,46 @@ TEST_F(SceneDrawing, NewPicturesShowWithoutANewLoad) {
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kYellow));
   vehicleSlot.ClearSlot(0);
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kWhite));
+}
+
+// The window copies a new model's pictures a few per frame: a copy cut short
+// goes on where it stopped, starts again when the slot changes meanwhile,
+// and a frame drawn at once copies whatever is left.
+TEST_F(SceneDrawing, PicturesCopiedAFewAtATimeEndWhole) {
+  LookFromFront();
+  LightOff();
+  C3DModel model;
+  const float lefts[] = {-0.9f, -0.3f, 0.3f};
+  for (int m = 0; m < 3; ++m) {
+    model.Materials.Emplace();
+    AddQuad(model.Meshes.Emplace("QUAD" + std::to_string(m)), lefts[m], -0.3f, lefts[m] + 0.5f,
+            0.3f, m);
+  }
+  Show(std::move(model));
+  for (int m = 0; m < 3; ++m) vehicleSlot.Upload(0, m, SolidImage(1, 1, kBlue));
+  // A deadline already past lets one picture through per call.
+  const auto past = std::chrono::steady_clock::time_point::min();
+  EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
+  EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
+  EXPECT_FALSE(renderer.HasWhole(vehicleSlot));
+  vehicleSlot.Upload(0, 2, SolidImage(1, 1, kYellow));
+  EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
+  EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
+  EXPECT_TRUE(renderer.SyncUntil(vehicleSlot, past));
+  EXPECT_TRUE(renderer.HasWhole(vehicleSlot));
+  CImage frame = Paint({});
+  EXPECT_TRUE(ShowsAt(frame, -0.65f, 0, kBlue));
+  EXPECT_TRUE(ShowsAt(frame, -0.05f, 0, kBlue));
+  EXPECT_TRUE(ShowsAt(frame, 0.55f, 0, kYellow));
+
+  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kRed));
+  vehicleSlot.Upload(0, 1, SolidImage(1, 1, kRed));
+  EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
+  frame = Paint({});
+  EXPECT_TRUE(renderer.HasWhole(vehicleSlot));
+  EXPECT_TRUE(ShowsAt(frame, -0.65f, 0, kRed));
+  EXPECT_TRUE(ShowsAt(frame, -0.05f, 0, kRed));
+  EXPECT_TRUE(ShowsAt(frame, 0.55f, 0, kYellow));
 }
 
 }  // namespace
