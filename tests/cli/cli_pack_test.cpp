@@ -655,7 +655,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "primitive 0: mode 0 is not triangles"},
         BadGltf{"no_position", Gltf(kNode, R"({"attributes": {"NORMAL": 0}, "indices": 1})"), "primitive 0: no POSITION"},
         BadGltf{"gif_image", Gltf(kNode, kTriangles, R"(, "images": [{"name": "old", "uri": "data:image/png;base64,R0lGODlhAQABAAAAACw="}])"),
-                "image 0 \"old\": neither PNG nor JPEG"},
+                "image 0 \"old\": neither PNG, JPEG nor WebP"},
         BadGltf{"name_outside_windows_1252", Gltf(R"({"name": "Ω_H", "mesh": 0})", kTriangles), "object \"Ω_H\""},
         BadGltf{"too_many_paintjobs", Gltf(kNode, kTriangles, Variants(128)), "at most 127 paintjobs"},
         BadGltf{"missing_side_file", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "gone.bin", "byteLength": 4}]})",
