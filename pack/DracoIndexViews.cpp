@@ -1,8 +1,7 @@
 #include "pack/DracoIndexViews.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "pack/GltfJsonDepth.h"
@@ -55,9 +54,8 @@ std::optional<std::vector<uint8_t>> WithDracoIndexViews(std::span<const uint8_t>
   if (!binary) return std::vector<uint8_t>(json.begin(), json.end());
   // The binary chunk and whatever follows it stay as they were.
   json.resize((json.size() + 3) / 4 * 4, ' ');
-  const std::span<const uint8_t> rest =
-      file.subspan(static_cast<size_t>(text.data() - reinterpret_cast<const char*>(file.data())) +
-                   text.size());
+  const std::span<const uint8_t> rest = file.subspan(
+      static_cast<size_t>(text.data() - reinterpret_cast<const char*>(file.data())) + text.size());
   std::vector<uint8_t> out(file.begin(), file.begin() + 8);  // magic and version
   PutU32(out, 20 + json.size() + rest.size());
   PutU32(out, json.size());

@@ -44,7 +44,7 @@ std::optional<uint32_t> ClaimedFaces(std::span<const uint8_t> bytes) {
   size_t at = kHeader;
   if (bytes[8] == 0) return Varint(bytes, at);  // faces, then points
   if (bytes[8] != 1) return std::nullopt;
-  ++at;  // the traversal's kind
+  ++at;                                         // the traversal's kind
   if (!Varint(bytes, at)) return std::nullopt;  // vertices
   return Varint(bytes, at);
 }
@@ -93,7 +93,8 @@ class DracoDecoding {
       const auto found = source.attributes.find(name);
       if (found == source.attributes.end()) continue;
       const auto id = WholeNumber(ids, name);
-      if (!id || *id > UINT32_MAX) throw PackError(what + ": its Draco stream does not name its " + name);
+      if (!id || *id > UINT32_MAX)
+        throw PackError(what + ": its Draco stream does not name its " + name);
       if (found->second < 0 || static_cast<size_t>(found->second) >= gltf_.accessors.size())
         throw PackError(what + " " + name + ": accessor " + std::to_string(found->second) +
                         " does not exist");
@@ -107,11 +108,13 @@ class DracoDecoding {
                       " corners");
     faces_ += *faces;
     size_t vertices = 0;
-    for (const auto& [accessor, id] : out.Attributes) vertices = std::max(vertices, Count(accessor));
+    for (const auto& [accessor, id] : out.Attributes)
+      vertices = std::max(vertices, Count(accessor));
     vertices_ += vertices;
     if (faces_ > static_cast<uint64_t>(limits_.MaxImportedFaces) ||
         vertices_ > static_cast<uint64_t>(limits_.MaxImportedVertices))
-      throw PackError(what + ": with it the Draco streams hold more faces or vertices than a load takes");
+      throw PackError(what +
+                      ": with it the Draco streams hold more faces or vertices than a load takes");
     return out;
   }
 
@@ -133,8 +136,8 @@ class DracoDecoding {
     draco::Decoder decoder;
     auto decoded = decoder.DecodeMeshFromBuffer(&buffer);
     if (!decoded.ok())
-      throw PackError(primitive.What + ": its Draco stream does not decode: " +
-                      decoded.status().error_msg_string());
+      throw PackError(primitive.What +
+                      ": its Draco stream does not decode: " + decoded.status().error_msg_string());
     const draco::Mesh& mesh = *decoded.value();
     if (uint64_t{mesh.num_faces()} * 3 != Count(primitive.Indices))
       throw PackError(primitive.What + ": its Draco stream holds " +
@@ -153,7 +156,8 @@ class DracoDecoding {
     const tinygltf::Accessor& target = gltf_.accessors[static_cast<size_t>(accessor)];
     const std::string text = what + " accessor " + std::to_string(accessor);
     const draco::PointAttribute* attribute = mesh.GetAttributeByUniqueId(id);
-    if (!attribute) throw PackError(text + ": its Draco stream has no attribute " + std::to_string(id));
+    if (!attribute)
+      throw PackError(text + ": its Draco stream has no attribute " + std::to_string(id));
     const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(target.type));
     if (components <= 0 || attribute->num_components() != components)
       throw PackError(text + ": its Draco attribute has " +

@@ -70,12 +70,12 @@ SparseElements LocateSparse(const tinygltf::Model& gltf, const tinygltf::Accesso
   const auto count = static_cast<size_t>(sparse.count);
   const auto indexSize = static_cast<size_t>(ComponentSize(indexType));
   SparseElements out{count, nullptr, indexType, indexSize, nullptr};
-  out.Indices = LocateInView(gltf, sparse.indices.bufferView,
-                             static_cast<size_t>(sparse.indices.byteOffset), count, indexSize,
-                             indexSize, what, text + "indices");
-  out.Values = LocateInView(gltf, sparse.values.bufferView,
-                            static_cast<size_t>(sparse.values.byteOffset), count, elementSize,
-                            elementSize, what, text + "values");
+  out.Indices =
+      LocateInView(gltf, sparse.indices.bufferView, static_cast<size_t>(sparse.indices.byteOffset),
+                   count, indexSize, indexSize, what, text + "indices");
+  out.Values =
+      LocateInView(gltf, sparse.values.bufferView, static_cast<size_t>(sparse.values.byteOffset),
+                   count, elementSize, elementSize, what, text + "values");
   return out;
 }
 
@@ -171,7 +171,8 @@ AccessorElements LocateAccessor(const tinygltf::Model& gltf, int index, int type
   LocateSparse(gltf, accessor, elementSize, what, index);
   // Without a view a sparse accessor starts as zeros.
   if (accessor.sparse.isSparse && accessor.bufferView < 0) return elements;
-  if (accessor.bufferView >= 0 && static_cast<size_t>(accessor.bufferView) < gltf.bufferViews.size())
+  if (accessor.bufferView >= 0 &&
+      static_cast<size_t>(accessor.bufferView) < gltf.bufferViews.size())
     if (const size_t stride = gltf.bufferViews[static_cast<size_t>(accessor.bufferView)].byteStride;
         stride != 0) {
       if (stride < elementSize) throw PackError(what + ": its byte stride is too small");
@@ -203,7 +204,8 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& gltf, int index, const 
   if (elements.First)
     for (size_t i = 0; i < elements.Count; ++i)
       out[i] = UnsignedAt(elements.First + i * elements.Stride, type);
-  ApplySparse(gltf, index, static_cast<size_t>(ComponentSize(type)), what,
-              [&](size_t target, const uint8_t* element) { out[target] = UnsignedAt(element, type); });
+  ApplySparse(
+      gltf, index, static_cast<size_t>(ComponentSize(type)), what,
+      [&](size_t target, const uint8_t* element) { out[target] = UnsignedAt(element, type); });
   return out;
 }

@@ -197,8 +197,7 @@ class SceneReader {
   // A WebP picture, which the rest of the pack sees as a PNG: its pixels,
   // alone and with those of the WebP pictures before it, are counted from
   // its header against what a load decodes before it is decoded.
-  SharedBytes PngOfWebp(const SharedBytes& webp, const std::string& what,
-                        uint64_t& decoded) const {
+  SharedBytes PngOfWebp(const SharedBytes& webp, const std::string& what, uint64_t& decoded) const {
     const LoadLimits& limits = options_.Limits;
     const std::optional<PictureSize> size = WebpSize(webp);
     if (!size) throw PackError(what + ": its WebP header does not give its size");

@@ -47,8 +47,7 @@ void CheckShape(const MeshoptStream& s, const std::string& what) {
       (s.Filter == "QUATERNION" && s.Stride != 8))
     throw PackError(what + ": filter " + s.Filter + " with a stride of " +
                     std::to_string(s.Stride));
-  if (filtered && s.Filter != "OCTAHEDRAL" && s.Filter != "QUATERNION" &&
-      s.Filter != "EXPONENTIAL")
+  if (filtered && s.Filter != "OCTAHEDRAL" && s.Filter != "QUATERNION" && s.Filter != "EXPONENTIAL")
     throw PackError(what + ": filter \"" + s.Filter + "\" is not one meshoptimizer writes");
 }
 
@@ -60,15 +59,21 @@ MeshoptStream Located(const tinygltf::Model& gltf, size_t view, const tinygltf::
   const auto count = WholeNumber(extension, "count");
   const auto mode = TextValue(extension, "mode");
   if (!buffer || !byteLength || !byteStride || !count || !mode || *byteStride == 0)
-    throw PackError(what + ": its " + kMeshopt + " lacks buffer, byteLength, byteStride, count or mode");
+    throw PackError(what + ": its " + kMeshopt +
+                    " lacks buffer, byteLength, byteStride, count or mode");
   const uint64_t offset = WholeNumber(extension, "byteOffset").value_or(0);
   if (*buffer >= gltf.buffers.size())
-    throw PackError(what + ": compressed in buffer " + std::to_string(*buffer) + ", which does not exist");
+    throw PackError(what + ": compressed in buffer " + std::to_string(*buffer) +
+                    ", which does not exist");
   const std::vector<unsigned char>& data = gltf.buffers[*buffer].data;
   if (offset > data.size() || *byteLength > data.size() - offset)
     throw PackError(what + ": its compressed bytes reach past buffer " + std::to_string(*buffer));
-  MeshoptStream s{view, data.data() + offset, static_cast<size_t>(*byteLength),
-                  static_cast<size_t>(*count), static_cast<size_t>(*byteStride), *mode,
+  MeshoptStream s{view,
+                  data.data() + offset,
+                  static_cast<size_t>(*byteLength),
+                  static_cast<size_t>(*count),
+                  static_cast<size_t>(*byteStride),
+                  *mode,
                   TextValue(extension, "filter").value_or("NONE")};
   CheckShape(s, what);
   return s;

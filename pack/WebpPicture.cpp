@@ -26,9 +26,9 @@ std::optional<std::vector<uint8_t>> PngFromWebp(std::span<const uint8_t> bytes) 
   const std::unique_ptr<uint8_t, decltype(&WebPFree)> pixels(
       WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height), &WebPFree);
   if (!pixels || width <= 0 || height <= 0) return std::nullopt;
-  const CPixelView view{
-      std::span<const uint8_t>(pixels.get(), static_cast<size_t>(width) * static_cast<size_t>(height) * 4),
-      static_cast<uint32_t>(width), static_cast<uint32_t>(height), 4};
+  const CPixelView view{std::span<const uint8_t>(pixels.get(), static_cast<size_t>(width) *
+                                                                   static_cast<size_t>(height) * 4),
+                        static_cast<uint32_t>(width), static_cast<uint32_t>(height), 4};
   std::vector<uint8_t> png;
   if (EncodePng(view, true, png)) return std::nullopt;
   return png;
