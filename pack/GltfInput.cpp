@@ -15,9 +15,9 @@
 
 #include "core/Text.h"
 #include "export/ColourSpace.h"
-#include "pack/DracoIndexViews.h"
 #include "pack/DracoPrimitives.h"
 #include "pack/GltfAccessors.h"
+#include "pack/GltfBeforeParse.h"
 #include "pack/GltfExtensions.h"
 #include "pack/GltfJsonDepth.h"
 #include "pack/GltfValues.h"
@@ -625,11 +625,13 @@ std::vector<uint8_t> FileBytes(const std::string& path, uint64_t most) {
 }
 
 // The file's JSON is measured before it is parsed, its side files come from
-// `folder` alone.
-std::shared_ptr<tinygltf::Model> ParseGltf(std::span<const uint8_t> bytes, ModelFolder& folder) {
+// `folder` alone, and the copies of its binary chunk take at most what a
+// file may hold, as the one copy of a legitimate file does.
+std::shared_ptr<tinygltf::Model> ParseGltf(std::span<const uint8_t> bytes, ModelFolder& folder,
+                                           uint64_t mostCopied) {
   if (JsonDepth(GltfJsonText(bytes), kDeepestGltfJson) > kDeepestGltfJson)
     throw PackError("its JSON nests deeper than " + std::to_string(kDeepestGltfJson) + " levels");
-  const std::optional<std::vector<uint8_t>> rewritten = WithDracoIndexViews(bytes);
+  const std::optional<std::vector<uint8_t>> rewritten = PreparedForParsing(bytes, mostCopied);
   if (rewritten) bytes = *rewritten;
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(KeepImageBytes, nullptr);
@@ -664,7 +666,7 @@ PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options)
   const uint64_t most = MostGltfBytes(options.Limits);
   std::vector<uint8_t> bytes = FileBytes(path, most);
   ModelFolder folder(path, most - bytes.size());
-  std::shared_ptr<tinygltf::Model> gltf = ParseGltf(bytes, folder);
+  std::shared_ptr<tinygltf::Model> gltf = ParseGltf(bytes, folder, most);
   // The library keeps its own copy of a .glb's binary chunk: the file's
   // bytes go before the geometry is read out of that copy, so that a large
   // file is not held three times over.
@@ -674,5 +676,5 @@ PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options)
 
 PackScene ReadGltfBytes(std::span<const uint8_t> bytes, const GltfInputOptions& options) {
   ModelFolder none;
-  return SceneReader(ParseGltf(bytes, none), none, options).Read();
+  return SceneReader(ParseGltf(bytes, none, MostGltfBytes(options.Limits)), none, options).Read();
 }

@@ -1,10 +1,12 @@
-#include "pack/DracoIndexViews.h"
+#include "pack/GltfBeforeParse.h"
 
+#include <algorithm>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "pack/GltfJsonDepth.h"
+#include "pack/PackScene.h"
 
 namespace {
 
@@ -42,15 +44,34 @@ bool GiveIndexViews(Json& gltf) {
   return changed;
 }
 
+void CheckCopiesOfTheChunk(const Json& gltf, uint64_t mostCopied) {
+  if (!gltf.is_object() || !gltf.contains("buffers") || !gltf["buffers"].is_array()) return;
+  uint64_t copied = 0;
+  for (const Json& buffer : gltf["buffers"]) {
+    if (!buffer.is_object() || buffer.contains("uri") || !buffer.contains("byteLength") ||
+        !buffer["byteLength"].is_number_unsigned())
+      continue;
+    const auto length = buffer["byteLength"].get<uint64_t>();
+    copied = length > mostCopied - std::min(copied, mostCopied) ? mostCopied + 1 : copied + length;
+    if (copied > mostCopied)
+      throw PackError("its buffers without a file of their own take more than " +
+                      std::to_string(mostCopied) + " bytes of copies of its binary chunk");
+  }
+}
+
 }  // namespace
 
-std::optional<std::vector<uint8_t>> WithDracoIndexViews(std::span<const uint8_t> file) {
+std::optional<std::vector<uint8_t>> PreparedForParsing(std::span<const uint8_t> file,
+                                                       uint64_t mostCopied) {
   const std::string_view text = GltfJsonText(file);
-  if (text.find("KHR_draco_mesh_compression") == std::string_view::npos) return std::nullopt;
-  Json gltf = Json::parse(text, nullptr, false);
-  if (gltf.is_discarded() || !GiveIndexViews(gltf)) return std::nullopt;
-  std::string json = gltf.dump();
   const bool binary = file.size() >= 4 && std::memcmp(file.data(), "glTF", 4) == 0;
+  const bool draco = text.find("KHR_draco_mesh_compression") != std::string_view::npos;
+  if (!binary && !draco) return std::nullopt;
+  Json gltf = Json::parse(text, nullptr, false);
+  if (gltf.is_discarded()) return std::nullopt;
+  if (binary) CheckCopiesOfTheChunk(gltf, mostCopied);
+  if (!draco || !GiveIndexViews(gltf)) return std::nullopt;
+  std::string json = gltf.dump();
   if (!binary) return std::vector<uint8_t>(json.begin(), json.end());
   // The binary chunk and whatever follows it stay as they were.
   json.resize((json.size() + 3) / 4 * 4, ' ');
