@@ -5,18 +5,5 @@
 # runs on Debian 12's Node.js 18; its picture tools (sharp) come from npm
 # with their native part.
 set -euo pipefail
-
-version=4.3.0
-directory=${1:?usage: install-gltf-transform.sh DIRECTORY}
-installed="$directory/node_modules/@gltf-transform/cli/package.json"
-
-if [[ -f "$installed" ]] && grep -q "\"version\": \"$version\"" "$installed"; then
-  exit 0
-fi
-if ! command -v npm >/dev/null; then
-  echo "npm is needed to install gltf-transform" >&2
-  exit 1
-fi
-mkdir -p "$directory"
-npm install --prefix "$directory" --no-save --no-audit --no-fund --loglevel=error \
-  "@gltf-transform/cli@$version" >/dev/null
+exec "$(dirname "$0")/install-npm-package.sh" @gltf-transform/cli 4.3.0 \
+  "${1:?usage: install-gltf-transform.sh DIRECTORY}"
