@@ -44,6 +44,24 @@ bool GiveIndexViews(Json& gltf) {
   return changed;
 }
 
+// Meshopt's fallback buffers, which hold nothing the pack reads, are given
+// four bytes of their own in place of a copy of the binary chunk, or of a
+// file a .gltf never names; true when one was given.
+bool GiveFallbacksBytes(Json& gltf) {
+  if (!gltf.is_object() || !gltf.contains("buffers") || !gltf["buffers"].is_array()) return false;
+  bool changed = false;
+  const Json::json_pointer fallback("/extensions/EXT_meshopt_compression/fallback");
+  for (Json& buffer : gltf["buffers"]) {
+    if (!buffer.is_object() || buffer.contains("uri") || !buffer.contains(fallback) ||
+        buffer[fallback] != true)
+      continue;
+    buffer["uri"] = "data:application/octet-stream;base64,AAAAAA==";
+    buffer["byteLength"] = 4;
+    changed = true;
+  }
+  return changed;
+}
+
 void CheckCopiesOfTheChunk(const Json& gltf, uint64_t mostCopied) {
   if (!gltf.is_object() || !gltf.contains("buffers") || !gltf["buffers"].is_array()) return;
   uint64_t copied = 0;
@@ -66,11 +84,14 @@ std::optional<std::vector<uint8_t>> PreparedForParsing(std::span<const uint8_t> 
   const std::string_view text = GltfJsonText(file);
   const bool binary = file.size() >= 4 && std::memcmp(file.data(), "glTF", 4) == 0;
   const bool draco = text.find("KHR_draco_mesh_compression") != std::string_view::npos;
-  if (!binary && !draco) return std::nullopt;
+  const bool meshopt = text.find("EXT_meshopt_compression") != std::string_view::npos;
+  if (!binary && !draco && !meshopt) return std::nullopt;
   Json gltf = Json::parse(text, nullptr, false);
   if (gltf.is_discarded()) return std::nullopt;
+  const bool viewsGiven = draco && GiveIndexViews(gltf);
+  const bool bytesGiven = meshopt && GiveFallbacksBytes(gltf);
   if (binary) CheckCopiesOfTheChunk(gltf, mostCopied);
-  if (!draco || !GiveIndexViews(gltf)) return std::nullopt;
+  if (!viewsGiven && !bytesGiven) return std::nullopt;
   std::string json = gltf.dump();
   if (!binary) return std::vector<uint8_t>(json.begin(), json.end());
   // The binary chunk and whatever follows it stay as they were.

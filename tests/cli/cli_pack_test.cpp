@@ -707,6 +707,7 @@ struct OptimiserCase {
   std::vector<std::string> Arguments;  // after the input and output files
   std::vector<std::string> Changed;
   Drawn Drawing = Drawn::Same;
+  std::string Output = "optimised.glb";  // a .gltf keeps its buffer beside it
   friend void PrintTo(const OptimiserCase& c, std::ostream* out) { *out << c.Name; }
 };
 
@@ -727,11 +728,11 @@ TEST_P(PackAfterGltfTransformTest, PacksOntoTheBaseWithTheChangeItMade) {
   const std::string van = WriteVan();
   ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.glb")}).Status, 0);
   std::string command = ShellQuoted(program.string()) + " " + ShellQuoted(c.Arguments[0]) + " " +
-                        ShellQuoted(File("van.glb")) + " " + ShellQuoted(File("optimised.glb"));
+                        ShellQuoted(File("van.glb")) + " " + ShellQuoted(File(c.Output));
   for (size_t i = 1; i < c.Arguments.size(); ++i) command += " " + ShellQuoted(c.Arguments[i]);
   const ShellResult optimised = RunShell(command);
   ASSERT_EQ(optimised.Status, 0) << optimised.Out << optimised.Err;
-  const CliResult result = RunCli({"pack", File("optimised.glb"), "--base", van, "-o", File("packed.ar")});
+  const CliResult result = RunCli({"pack", File(c.Output), "--base", van, "-o", File("packed.ar")});
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(ChangedEntries(van, File("packed.ar")), c.Changed) << result.Out;
   ASSERT_EQ(RunCli({"render", van, "--trailer", "--size", "96x96", "-o", File("a.png")}).Status, 0);
@@ -781,7 +782,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptimiserCase{"webp", {"webp"}, kEveryPicture, Drawn::Repainted},
         OptimiserCase{"quantize", {"quantize"}, kEveryObject, Drawn::WithinRounding},
         OptimiserCase{"meshopt", {"meshopt"}, kEveryObject, Drawn::WithinRounding},
-        OptimiserCase{"draco", {"draco"}, kEveryObject, Drawn::WithinRounding}),
+        OptimiserCase{"draco", {"draco"}, kEveryObject, Drawn::WithinRounding},
+        OptimiserCase{"meshopt_as_gltf", {"meshopt"}, kEveryObject, Drawn::WithinRounding, "optimised.gltf"},
+        OptimiserCase{"draco_as_gltf", {"draco"}, kEveryObject, Drawn::WithinRounding, "optimised.gltf"}),
     [](const auto& info) { return info.param.Name; });
 
 }  // namespace
