@@ -729,7 +729,7 @@ TEST_P(PackAfterGltfTransformTest, PacksOntoTheBaseWithTheChangeItMade) {
   ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.glb")}).Status, 0);
   std::string command = ShellQuoted(program.string()) + " " + ShellQuoted(c.Arguments[0]) + " " +
                         ShellQuoted(File("van.glb")) + " " + ShellQuoted(File(c.Output));
-  for (size_t i = 1; i < c.Arguments.size(); ++i) command += " " + ShellQuoted(c.Arguments[i]);
+  for (size_t i = 1; i < c.Arguments.size(); ++i) command.append(" ").append(ShellQuoted(c.Arguments[i]));
   const ShellResult optimised = RunShell(command);
   ASSERT_EQ(optimised.Status, 0) << optimised.Out << optimised.Err;
   const CliResult result = RunCli({"pack", File(c.Output), "--base", van, "-o", File("packed.ar")});
