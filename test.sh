@@ -9,13 +9,15 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 # build BUILD_DIRECTORY CMAKE_OPTIONS...; also puts the glTF validator,
-# which the export tests run, into the build tree.
+# which the export tests run, and gltf-transform, whose files the pack tests
+# read, into the build tree.
 build() {
   local directory=$1
   shift
   cmake -S . -B "$directory" -G Ninja "$@" >/dev/null
   cmake --build "$directory" -j"$(nproc)"
   ./scripts/install-gltf-validator.sh "$directory/tools"
+  ./scripts/install-gltf-transform.sh "$directory/tools"
 }
 
 # run_tests BUILD_DIRECTORY CTEST_OPTIONS...; JOBS tests at a time, by

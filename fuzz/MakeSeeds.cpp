@@ -15,6 +15,7 @@
 #include "core/Text.h"
 #include "demo/DemoTextures.h"
 #include "demo/ImageWriters.h"
+#include "demo/OptimisedGltfFixtures.h"
 #include "demo/VanModel.h"
 #include "export/GltfExport.h"
 #include "fuzz/FuzzTargetList.h"
@@ -218,6 +219,17 @@ void AddGltfFiles(SeedWriter& seeds, const fs::path& scratch) {
   AddHostileGltfFiles(seeds, ReadBytesFile((scratch / "car.glb").string()));
 }
 
+// Files as optimisers write them: sparse accessors, meshopt and Draco
+// streams, a WebP picture, each read through its decoder.
+void AddOptimisedGltfFiles(SeedWriter& seeds) {
+  seeds.Add("gltf_pack", "sparse.glb", SparseTriangleGlb(true));
+  seeds.Add("gltf_pack", "meshopt.glb", MeshoptTriangleGlb());
+  seeds.Add("gltf_pack", "draco-sequential.glb", DracoTriangleGlb(false));
+  seeds.Add("gltf_pack", "draco-edgebreaker.glb", DracoTriangleGlb(true));
+  Bytes pixels;
+  seeds.Add("gltf_pack", "webp.glb", WebpTriangleGlb({LosslessWebp(pixels)}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,6 +246,7 @@ int main(int argc, char** argv) {
     const fs::path scratch = fs::temp_directory_path() / "karvelo-fuzz-seeds";
     fs::create_directories(scratch);
     AddGltfFiles(seeds, scratch);
+    AddOptimisedGltfFiles(seeds);
     fs::remove_all(scratch);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());

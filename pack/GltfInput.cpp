@@ -15,13 +15,19 @@
 
 #include "core/Text.h"
 #include "export/ColourSpace.h"
+#include "pack/DracoPrimitives.h"
 #include "pack/GltfAccessors.h"
+#include "pack/GltfBeforeParse.h"
+#include "pack/GltfExtensions.h"
 #include "pack/GltfJsonDepth.h"
+#include "pack/GltfValues.h"
+#include "pack/MeshoptViews.h"
 #include "pack/ModelFolder.h"
 #include "pack/NodePlacement.h"
 #include "pack/NodeTree.h"
 #include "pack/PackNames.h"
 #include "pack/PictureSize.h"
+#include "pack/WebpPicture.h"
 
 namespace {
 
@@ -119,6 +125,9 @@ class SceneReader {
       : owner_(std::move(gltf)), gltf_(*owner_), folder_(folder), options_(options) {}
 
   PackScene Read() {
+    CheckRequiredExtensions(gltf_.extensionsRequired);
+    DecodeMeshoptViews(gltf_, options_.Limits.MaxPkgBytes);
+    DecodeDracoPrimitives(gltf_, options_.Limits);
     ReadVariants();
     ReadImages();
     ReadMaterials();
@@ -157,6 +166,7 @@ class SceneReader {
   // view stay a part of the buffer, however many share it.
   void ReadImages() {
     std::map<std::string, size_t> entries;  // lower-cased, to the image that has it
+    uint64_t webpBytes = 0;                 // the WebP pictures' pixels so far
     for (size_t i = 0; i < gltf_.images.size(); ++i) {
       tinygltf::Image& source = gltf_.images[i];
       const std::string what = ImageText(i, source.name);
@@ -168,8 +178,9 @@ class SceneReader {
       if (image.Bytes.empty() && !source.uri.empty())
         throw PackError(what + ": its file " + Quoted(source.uri) + " " +
                         folder_.WhyNotRead(source.uri));
+      if (IsWebp(image.Bytes)) image.Bytes = PngOfWebp(image.Bytes, what, webpBytes);
       image.MimeType = MimeTypeOf(image.Bytes);
-      if (image.MimeType.empty()) throw PackError(what + ": neither PNG nor JPEG");
+      if (image.MimeType.empty()) throw PackError(what + ": neither PNG, JPEG nor WebP");
       image.Name = source.name;
       if (const auto entry = ExtraText(source.extras, "entry")) {
         image.Entry = EntryPath(*entry, what);
@@ -181,6 +192,36 @@ class SceneReader {
                           ImageText(other->second, "") + "'s too");
       }
     }
+  }
+
+  // A WebP picture, which the rest of the pack sees as a PNG: its pixels,
+  // alone and with those of the WebP pictures before it, are counted from
+  // its header against what a load decodes before it is decoded.
+  SharedBytes PngOfWebp(const SharedBytes& webp, const std::string& what, uint64_t& decoded) const {
+    const LoadLimits& limits = options_.Limits;
+    const std::optional<PictureSize> size = WebpSize(webp);
+    if (!size) throw PackError(what + ": its WebP header does not give its size");
+    const uint64_t bytes = uint64_t{size->Width} * size->Height * 4;
+    if (bytes > limits.MaxImageBytes)
+      throw PackError(what + ": " + std::to_string(size->Width) + " x " +
+                      std::to_string(size->Height) +
+                      " pixels, more than a load decodes in one picture");
+    AddTo(decoded, bytes);
+    if (decoded > limits.MaxBytesUnpackedPerLoad)
+      throw PackError(what + ": with it the WebP pictures take " + std::to_string(decoded) +
+                      " bytes, more than a load unpacks (" +
+                      std::to_string(limits.MaxBytesUnpackedPerLoad) + ")");
+    std::optional<std::vector<uint8_t>> png = PngFromWebp(webp);
+    if (!png) throw PackError(what + ": the WebP picture does not decode");
+    return SharedBytes(std::move(*png));
+  }
+
+  // Its picture: the texture's source, else the one its WebP extension names.
+  int TextureImage(const tinygltf::Texture& texture) const {
+    if (texture.source >= 0) return texture.source;
+    const Value* webp = ExtensionOf(texture, "EXT_texture_webp");
+    const std::optional<uint64_t> source = webp ? WholeNumber(*webp, "source") : std::nullopt;
+    return source && *source < scene_.Images.size() ? static_cast<int>(*source) : -1;
   }
 
   SharedBytes ViewBytes(int index, const std::string& what) const {
@@ -229,7 +270,7 @@ class SceneReader {
                           extras.Get("byteColours").Get<bool>();
       const int texture = source.pbrMetallicRoughness.baseColorTexture.index;
       if (texture >= 0 && static_cast<size_t>(texture) < gltf_.textures.size()) {
-        const int image = gltf_.textures[static_cast<size_t>(texture)].source;
+        const int image = TextureImage(gltf_.textures[static_cast<size_t>(texture)]);
         if (image >= 0 && static_cast<size_t>(image) < scene_.Images.size()) material.Image = image;
       }
     }
@@ -584,10 +625,14 @@ std::vector<uint8_t> FileBytes(const std::string& path, uint64_t most) {
 }
 
 // The file's JSON is measured before it is parsed, its side files come from
-// `folder` alone.
-std::shared_ptr<tinygltf::Model> ParseGltf(std::span<const uint8_t> bytes, ModelFolder& folder) {
+// `folder` alone, and the copies of its binary chunk take at most what a
+// file may hold, as the one copy of a legitimate file does.
+std::shared_ptr<tinygltf::Model> ParseGltf(std::span<const uint8_t> bytes, ModelFolder& folder,
+                                           uint64_t mostCopied) {
   if (JsonDepth(GltfJsonText(bytes), kDeepestGltfJson) > kDeepestGltfJson)
     throw PackError("its JSON nests deeper than " + std::to_string(kDeepestGltfJson) + " levels");
+  const std::optional<std::vector<uint8_t>> rewritten = PreparedForParsing(bytes, mostCopied);
+  if (rewritten) bytes = *rewritten;
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(KeepImageBytes, nullptr);
   loader.SetFsCallbacks(folder.Callbacks());
@@ -621,7 +666,7 @@ PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options)
   const uint64_t most = MostGltfBytes(options.Limits);
   std::vector<uint8_t> bytes = FileBytes(path, most);
   ModelFolder folder(path, most - bytes.size());
-  std::shared_ptr<tinygltf::Model> gltf = ParseGltf(bytes, folder);
+  std::shared_ptr<tinygltf::Model> gltf = ParseGltf(bytes, folder, most);
   // The library keeps its own copy of a .glb's binary chunk: the file's
   // bytes go before the geometry is read out of that copy, so that a large
   // file is not held three times over.
@@ -631,5 +676,5 @@ PackScene ReadGltfFile(const std::string& path, const GltfInputOptions& options)
 
 PackScene ReadGltfBytes(std::span<const uint8_t> bytes, const GltfInputOptions& options) {
   ModelFolder none;
-  return SceneReader(ParseGltf(bytes, none), none, options).Read();
+  return SceneReader(ParseGltf(bytes, none, MostGltfBytes(options.Limits)), none, options).Read();
 }

@@ -7,11 +7,13 @@
 // too deep, a node tree with a cycle or a node reached twice, a primitive
 // that is not triangles or has no POSITION, an accessor outside its buffer, a
 // position that is no finite number, an index outside its primitive, a
-// picture that is neither PNG nor JPEG, a name that Windows-1252 cannot hold
+// picture that is neither PNG, JPEG nor WebP, a name that Windows-1252 cannot hold
 // or that would take an archive entry out of its folder, more paintjobs than
 // a shaders block can count, more objects, faces, vertices or picture bytes
 // than a load takes, side files that are missing or lie outside the model's
-// folder.
+// folder, a required extension the pack does not read. Quantized, sparse,
+// meshopt- and Draco-compressed geometry is decoded and WebP pictures become
+// PNG, each counted before it is decoded.
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the mingw-w64 toolchain and Wine, and builds the static Windows
 # libraries Debian does not ship for mingw from Debian's own source packages:
-# bzip2, libjpeg-turbo, libpng, libzip and GoogleTest. zlib comes built for
+# bzip2, libjpeg-turbo, libpng, libzip, meshoptimizer, Draco's decoder,
+# libwebp and GoogleTest. zlib comes built for
 # mingw; nlohmann-json, tinygltf and stb are headers. Everything goes into
 # PREFIX (default build/windows-deps); a library already there is skipped.
 set -euo pipefail
@@ -121,6 +122,35 @@ if ! built libzip.a; then
     -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
     -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
     -DBUILD_DOC=OFF
+fi
+
+if ! built libmeshoptimizer.a; then
+  echo "Building meshoptimizer for Windows" >&2
+  src=$(fetch meshoptimizer)
+  cmake_build "$src" meshoptimizer -DMESHOPT_BUILD_SHARED_LIBS=OFF
+fi
+
+# Only the static library: Draco's own programs are not needed, so its
+# install step, which wants them, is done by hand.
+if ! built libdraco.a; then
+  echo "Building Draco for Windows" >&2
+  src=$(fetch draco)
+  cmake -S "$src" -B "$prefix/build/draco" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DDRACO_TESTS=OFF \
+    -DDRACO_TRANSCODER_SUPPORTED=OFF -DDRACO_JS_GLUE=OFF -Wno-dev >/dev/null
+  cmake --build "$prefix/build/draco" -j"$jobs" --target draco_static >/dev/null
+  (cd "$src/src" && find draco -name '*.h' -exec install -D -m644 {} "$prefix/include/{}" \;)
+  cp "$prefix/build/draco/draco/draco_features.h" "$prefix/include/draco/"
+  cp "$prefix/build/draco/libdraco.a" "$prefix/lib/libdraco.a"
+fi
+
+if ! built libwebp.a; then
+  echo "Building libwebp for Windows" >&2
+  src=$(fetch libwebp)
+  cmake_build "$src" webp -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+    -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+    -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+    -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF
 fi
 
 if ! built libgtest.a; then

@@ -19,7 +19,8 @@ wineboot --init >/dev/null 2>&1
 # which Windows lacks, and whose results Wine could not hand back: the zip
 # tool and Python's zipfile (archives with encrypted, bzip2, LZMA or odd
 # entries, and the listing of a packed archive's entries), assimp and the
-# Khronos validator (independent readers of the export), and shell tools
+# Khronos validator (independent readers of the export), gltf-transform
+# (whose files the pack reads back), and shell tools
 # cutting a file while the tool reads it.
 linux_tools=(
   'archive_tests\.InflateEntry\.(StoredDeflatedAndBzip2EntriesComeOutWhole|APrefixIsInflatedAlone)'
@@ -38,6 +39,7 @@ linux_tools=(
   'cli_tests\.PackTest\.(OntoItsBaseOnlyTheEditedEntriesChange|AnotherProgramsGltfOfTheExportPacks)$'
   'cli_tests\.Models/PackOntoBaseTest\.'
   'cli_tests\.Programs/PackAfterAnotherProgramTest\.'
+  'cli_tests\.Optimisers/PackAfterGltfTransformTest\.'
   'cli_tests\.InfoTest\.EntriesThatCouldNotBeReadAreWarnedOfAndListed'
   'cli_tests\.ExportTest\.WritesAValidFileOfTheDemoVan'
   'cli_tests\.TruncationRace\.'

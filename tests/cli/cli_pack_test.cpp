@@ -3,8 +3,11 @@
 // element named and nothing written.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -655,7 +658,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "primitive 0: mode 0 is not triangles"},
         BadGltf{"no_position", Gltf(kNode, R"({"attributes": {"NORMAL": 0}, "indices": 1})"), "primitive 0: no POSITION"},
         BadGltf{"gif_image", Gltf(kNode, kTriangles, R"(, "images": [{"name": "old", "uri": "data:image/png;base64,R0lGODlhAQABAAAAACw="}])"),
-                "image 0 \"old\": neither PNG nor JPEG"},
+                "image 0 \"old\": neither PNG, JPEG nor WebP"},
         BadGltf{"name_outside_windows_1252", Gltf(R"({"name": "Ω_H", "mesh": 0})", kTriangles), "object \"Ω_H\""},
         BadGltf{"too_many_paintjobs", Gltf(kNode, kTriangles, Variants(128)), "at most 127 paintjobs"},
         BadGltf{"missing_side_file", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "gone.bin", "byteLength": 4}]})",
@@ -664,6 +667,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "node 0 \"A_H\" is its own descendant: the node tree has a cycle"},
         BadGltf{"root_named_to_climb", Gltf(R"({"name": "../../up", "children": [1]}, {"name": "A_H", "mesh": 0})", kTriangles),
                 "model \"../../up\": the name \"../../up\" holds a slash"},
+        BadGltf{"ktx2_pictures_required", Gltf(kNode, kTriangles, R"(, "extensionsRequired": ["KHR_texture_basisu"])"),
+                "KHR_texture_basisu: pictures compressed as KTX2; write them as PNG or JPEG (gltf-transform png)"},
+        BadGltf{"unknown_extension_required", Gltf(kNode, kTriangles, R"(, "extensionsRequired": ["EXT_made_up"])"),
+                "EXT_made_up: an extension the pack does not read; write the file without it"},
         BadGltf{"climbing_side_file",
                 R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "..%2fsecret.bin", "byteLength": 44}]})",
                 "buffer 0: its file \"../secret.bin\" is outside the model's folder"}),
@@ -690,5 +697,94 @@ TEST_F(PackTest, NothingOutsideTheModelsFolderIsPacked) {
     EXPECT_FALSE(std::filesystem::exists(File("out.ar"))) << uri;
   }
 }
+
+// What gltf-transform's operations do to our export, packed onto the van:
+// the entries each changes, and whether the van still draws as it did.
+enum class Drawn { Same, WithinRounding, Repainted };
+
+struct OptimiserCase {
+  std::string Name;
+  std::vector<std::string> Arguments;  // after the input and output files
+  std::vector<std::string> Changed;
+  Drawn Drawing = Drawn::Same;
+  std::string Output = "optimised.glb";  // a .gltf keeps its buffer beside it
+  friend void PrintTo(const OptimiserCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class PackAfterGltfTransformTest : public PackTest, public ::testing::WithParamInterface<OptimiserCase> {};
+
+// The largest difference of any channel of any pixel.
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int largest = a.size() == b.size() ? 0 : 255;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+  return largest;
+}
+
+TEST_P(PackAfterGltfTransformTest, PacksOntoTheBaseWithTheChangeItMade) {
+  const OptimiserCase& c = GetParam();
+  const std::filesystem::path program = std::filesystem::path(KARVELO_GLTF_TOOLS_DIR) / "node_modules" / ".bin" / "gltf-transform";
+  ASSERT_TRUE(std::filesystem::exists(program))
+      << "gltf-transform is missing: run scripts/install-gltf-transform.sh " << KARVELO_GLTF_TOOLS_DIR;
+  const std::string van = WriteVan();
+  ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.glb")}).Status, 0);
+  std::string command = ShellQuoted(program.string()) + " " + ShellQuoted(c.Arguments[0]) + " " +
+                        ShellQuoted(File("van.glb")) + " " + ShellQuoted(File(c.Output));
+  for (size_t i = 1; i < c.Arguments.size(); ++i) command.append(" ").append(ShellQuoted(c.Arguments[i]));
+  const ShellResult optimised = RunShell(command);
+  ASSERT_EQ(optimised.Status, 0) << optimised.Out << optimised.Err;
+  const CliResult result = RunCli({"pack", File(c.Output), "--base", van, "-o", File("packed.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ChangedEntries(van, File("packed.ar")), c.Changed) << result.Out;
+  ASSERT_EQ(RunCli({"render", van, "--trailer", "--size", "96x96", "-o", File("a.png")}).Status, 0);
+  ASSERT_EQ(RunCli({"render", File("packed.ar"), "--trailer", "--size", "96x96", "-o", File("b.png")}).Status, 0);
+  const int difference = LargestDifference(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels);
+  switch (c.Drawing) {
+    case Drawn::Same:
+      EXPECT_EQ(difference, 0);
+      break;
+    case Drawn::WithinRounding:  // positions rounded to 16 bits or less move an edge by a part of a pixel
+      EXPECT_LE(difference, 3);
+      break;
+    case Drawn::Repainted:
+      EXPECT_GT(difference, 0);
+      break;
+  }
+}
+
+const std::vector<std::string> kEveryPicture = {"jpg/van_body_c.jpg",        "texture/trailer_body.tex",
+                                                "texture/van_body_a.tex",    "texture/van_body_b-0001.tga",
+                                                "texture/van_glass.tga",     "texture/van_tyre.tex"};
+// Positions stored anew: every object's geometry and its transform.
+const std::vector<std::string> kEveryObject = {
+    "geometry/van.pkg",          "geometry/van_BODY.mtx",         "geometry/van_CABIN.mtx",
+    "geometry/van_WHL0.mtx",     "geometry/van_WHL1.mtx",         "geometry/van_WHL2.mtx",
+    "geometry/van_WHL3.mtx",     "geometry/van_WINDSCREEN.mtx",   "geometry/van_trailer.pkg",
+    "geometry/van_trailer_BOX.mtx", "geometry/van_trailer_TWHL0.mtx", "geometry/van_trailer_TWHL1.mtx"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Optimisers, PackAfterGltfTransformTest,
+    ::testing::Values(
+        OptimiserCase{"weld", {"weld"}, {}},
+        OptimiserCase{"dedup", {"dedup"}, {}},
+        OptimiserCase{"prune", {"prune"}, {}},
+        // Vertices in a new order: the wheels' and so their transforms' entries are written anew.
+        OptimiserCase{"reorder", {"reorder"},
+                      {"geometry/van.pkg", "geometry/van_WHL0.mtx", "geometry/van_WHL1.mtx", "geometry/van_WHL2.mtx",
+                       "geometry/van_WHL3.mtx", "geometry/van_trailer.pkg", "geometry/van_trailer_TWHL0.mtx",
+                       "geometry/van_trailer_TWHL1.mtx"}},
+        OptimiserCase{"sparse", {"sparse"}, {}},
+        OptimiserCase{"unweld", {"unweld"}, {}},
+        OptimiserCase{"tangents", {"tangents"}, {}},
+        OptimiserCase{"instance", {"instance"}, {}},
+        OptimiserCase{"palette", {"palette"}, {}},
+        OptimiserCase{"center", {"center"}, {}},
+        OptimiserCase{"resize", {"resize", "--width", "8", "--height", "8"}, kEveryPicture, Drawn::Repainted},
+        OptimiserCase{"webp", {"webp"}, kEveryPicture, Drawn::Repainted},
+        OptimiserCase{"quantize", {"quantize"}, kEveryObject, Drawn::WithinRounding},
+        OptimiserCase{"meshopt", {"meshopt"}, kEveryObject, Drawn::WithinRounding},
+        OptimiserCase{"draco", {"draco"}, kEveryObject, Drawn::WithinRounding},
+        OptimiserCase{"meshopt_as_gltf", {"meshopt"}, kEveryObject, Drawn::WithinRounding, "optimised.gltf"},
+        OptimiserCase{"draco_as_gltf", {"draco"}, kEveryObject, Drawn::WithinRounding, "optimised.gltf"}),
+    [](const auto& info) { return info.param.Name; });
 
 }  // namespace

@@ -181,6 +181,18 @@ const Hostile kHostile[] = {
           }); },
      "object \"BODY_H\", mesh \"tri\" primitive 0: its node's rotation or scale takes a position "
      "past the floats"},
+    // Each buffer without a file is a copy of the binary chunk: 64 KiB of
+    // chunk and 16384 such buffers would make a gigabyte.
+    {"buffers_copying_the_chunk",
+     [] {
+       Json file = TriangleGltf();
+       file["nodes"] = {{{"name", "BODY_H"}, {"mesh", 0}}};
+       const std::vector<uint8_t> chunk(65536, 0);
+       for (int i = 0; i < 16384; ++i) file["buffers"].push_back({{"byteLength", chunk.size()}});
+       return GlbBytes(file.dump(), chunk);
+     },
+     "its buffers without a file of their own take more than 671088640 bytes of copies of its "
+     "binary chunk"},
 };
 
 class HostileGltfTest : public ::testing::TestWithParam<Hostile> {};
