@@ -84,8 +84,8 @@ class Loader {
     ApplyVehicleTransforms(transformEntries);
     OfferTrailer(transformEntries);
     if (result_.Report.TrailerLoaded)
-      result_.Report.TrailerShift =
-          HitchTrailer(model_, firstTrailerMesh_, vehicleHitch_, trailerHitch_);
+      result_.Report.TrailerShift = HitchTrailer(model_, firstTrailerMesh_, result_.Report.VehicleHitch,
+                                                 result_.Report.TrailerHitch);
     PlaceDashboard();
     ReportMeshMoves();
 
@@ -125,7 +125,7 @@ class Loader {
     const TransformStageResult stage = ApplyTransforms(model_, 0, modelName_, transformEntries,
                                                        !result_.Dashboard);
     Record(stage, 0, false);
-    vehicleHitch_ = stage.Hitch;
+    result_.Report.VehicleHitch = stage.Hitch;
     Debug("DEBUG: MTX OK");
   }
 
@@ -140,7 +140,7 @@ class Loader {
     const TransformStageResult stage = ApplyTransforms(model_, firstTrailerMesh_, modelName_,
                                                        transformEntries, true);
     Record(stage, firstTrailerMesh_, true);
-    trailerHitch_ = stage.Hitch;
+    result_.Report.TrailerHitch = stage.Hitch;
     result_.Report.TrailerLoaded = true;
     Debug("DEBUG: Trailer OK");
   }
@@ -151,7 +151,10 @@ class Loader {
     const SubArchive parameterEntries = CollectEntriesContaining(archive_, parameterName);
     const StreamPtr parameters =
         ExtractNamedEntry(parameterEntries, parameterName, kMaxParameterTextBytes);
-    if (parameters->Size() > 0) result_.Report.DashboardEntry = parameterName;
+    if (parameters->Size() > 0) {
+      result_.Report.DashboardEntry = parameterName;
+      result_.Report.DashboardParameters.assign(parameters->Bytes().begin(), parameters->Bytes().end());
+    }
     CDashboardParams params;
     ReadDashboardParams(*parameters, params);
     AssembleDashboard(params, model_);
@@ -189,8 +192,6 @@ class Loader {
 
   std::string modelName_;
   int firstTrailerMesh_ = 0;
-  Vec3 vehicleHitch_{0, 0, 0};
-  Vec3 trailerHitch_{0, 0, 0};
   std::unordered_map<const CMesh*, MeshMove> moves_;
 };
 

@@ -131,7 +131,7 @@ TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
     if (texture.Image) {
       const int index = static_cast<int>(i);
       store.Upload(request.Slot, index, std::move(*texture.Image));
-      store.NoteSource(request.Slot, index, {texture.Entry, std::move(texture.Jpeg)});
+      store.NoteSource(request.Slot, index, {texture.Entry, std::move(texture.Jpeg), texture.TexType});
     }
     result.Entries[i] = texture.Entry;
   });

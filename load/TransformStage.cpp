@@ -38,16 +38,16 @@ TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::stri
     MoveVertices(mesh, record.Offset);
     moved = record;
     result.UsedEntries.push_back("geometry/" + transformName);
-    if (Contains(AsciiLower(transformName), "hitch")) result.Hitch = record.Offset;
+    if (Contains(AsciiLower(transformName), "hitch")) result.Hitch = HitchPoint{mesh.Name, record.Offset};
   }
   return result;
 }
 
-Vec3 HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
-                  const Vec3& trailerHitch) {
+Vec3 HitchTrailer(C3DModel& model, int firstTrailerMesh, const std::optional<HitchPoint>& vehicleHitch,
+                  const std::optional<HitchPoint>& trailerHitch) {
   CVertex vehicle, trailer;
-  CopyPosition(vehicle, vehicleHitch);
-  CopyPosition(trailer, trailerHitch);
+  if (vehicleHitch) CopyPosition(vehicle, vehicleHitch->Offset);
+  if (trailerHitch) CopyPosition(trailer, trailerHitch->Offset);
   Vec3 d = PositionDifference(vehicle, trailer).Position;
   d[2] = d[2] + 1.0f;
   for (int i = firstTrailerMesh; i < model.Meshes.Count(); ++i) MoveVertices(model.Meshes[i], d);
