@@ -12,10 +12,6 @@
 
 namespace {
 
-// A dashboard's parameters are a few lines of text; a longer entry is read
-// this far.
-constexpr uint64_t kMaxParameterTextBytes = 1024 * 1024;
-
 // Ends the busy state on every way out of a load, errors included.
 class BusyScope {
  public:
@@ -80,7 +76,7 @@ class Loader {
     const SubArchive transformEntries = CollectMtxEntries(archive_);
     ImportGeometry(*geometry.Stream);
     geometry.Stream.reset();  // the model holds it all now; the textures want the room
-    result_.Dashboard = Contains(modelName_, "_dash");
+    result_.Dashboard = IsDashboardName(modelName_);
     ApplyVehicleTransforms(transformEntries);
     OfferTrailer(transformEntries);
     if (result_.Report.TrailerLoaded)
