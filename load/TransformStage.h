@@ -33,7 +33,14 @@ std::string TransformNameOf(const std::string& modelName, const std::string& mes
 TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::string& modelName,
                                      const SubArchive& transformEntries, bool applyOffsets);
 
-// Moves every trailer mesh by vehicleHitch - trailerHitch (a missing one
-// counts as zero), plus 1.0 in z; returns that shift.
+// What hitching adds to a trailer's vertices: vehicleHitch - trailerHitch,
+// plus 1.0 in z.
+Vec3 HitchShift(const Vec3& vehicleHitch, const Vec3& trailerHitch);
+// The trailer hitch point for which hitching adds `shift`, within float
+// rounding.
+Vec3 TrailerHitchFor(const Vec3& vehicleHitch, const Vec3& shift);
+
+// Moves every trailer mesh by HitchShift (a missing point counts as zero);
+// returns that shift.
 Vec3 HitchTrailer(C3DModel& model, int firstTrailerMesh, const std::optional<HitchPoint>& vehicleHitch,
                   const std::optional<HitchPoint>& trailerHitch);

@@ -24,6 +24,7 @@
 #include "pack/NodeTree.h"
 #include "pack/PackNames.h"
 #include "pack/PictureSize.h"
+#include "pack/StoredModel.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ class SceneReader {
         model.Objects.push_back(ReadObject(object));
     }
     NameModels();
+    PlaceTrailersAtTheirRoots(scene_.Models);
     return std::move(scene_);
   }
 

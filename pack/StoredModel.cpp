@@ -1,5 +1,7 @@
 #include "pack/StoredModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -65,6 +67,27 @@ std::optional<PackObject> HitchObject(const PackModel& model) {
     return object;
   }
   return std::nullopt;
+}
+
+void PlaceTrailersAtTheirRoots(std::vector<PackModel>& models) {
+  constexpr float kNear = 1e-4f;  // the root's translation went through a float sum and a double
+  for (PackModel& trailer : models) {
+    if (trailer.Hitch || trailer.Dashboard) continue;
+    const auto vehicle = std::find_if(models.begin(), models.end(), [&](const PackModel& model) {
+      return AsciiLower(trailer.Name) == AsciiLower(model.Name + "_trailer");
+    });
+    if (vehicle == models.end()) continue;
+    const Vec3 none{0, 0, 0};
+    const Vec3 vehicleHitch = vehicle->Hitch ? vehicle->Hitch->Offset : HitchFromObjects(*vehicle).value_or(none);
+    const Vec3 shift = HitchShift(vehicleHitch, HitchFromObjects(trailer).value_or(none));
+    Vec3 root;
+    bool placed = true;
+    for (size_t i = 0; i < 3; ++i) {
+      root[i] = static_cast<float>(trailer.RootTranslation[i] - vehicle->RootTranslation[i]);
+      placed = placed && std::abs(root[i] - shift[i]) <= kNear;
+    }
+    if (!placed) trailer.Hitch = HitchPoint{"HITCH_H", TrailerHitchFor(vehicleHitch, root)};
+  }
 }
 
 PackModel UnassembledDashboard(PackModel model) {

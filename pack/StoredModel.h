@@ -21,6 +21,12 @@ std::optional<Vec3> HitchFromObjects(const PackModel& model);
 // other object's block or transform. Nothing when none is needed or free.
 std::optional<PackObject> HitchObject(const PackModel& model);
 
+// A trailer whose file marks no hitch point (one of another program, or of
+// an export that did not write them) lies where its root lies against its
+// vehicle's: it gets the hitch point at which the load's hitching moves it
+// there, unless the objects' transforms give such a point already.
+void PlaceTrailersAtTheirRoots(std::vector<PackModel>& models);
+
 // A dashboard's objects as its geometry file holds them: each moved back by
 // the pivot its part's parameters turn it about, in the order the assembly
 // turns into the file's. Raises PackError when the parameter text does not

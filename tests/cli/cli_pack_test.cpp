@@ -158,6 +158,18 @@ std::vector<std::string> ChangedBlocks(const std::string& a, const std::string& 
   return changed;
 }
 
+// The object's node, out of its parent's children.
+void RemoveNode(Json& gltf, const std::string& name) {
+  Json& nodes = gltf["nodes"];
+  for (Json& node : nodes)
+    if (node.contains("children")) {
+      Json kept = Json::array();
+      for (const Json& child : node["children"])
+        if (nodes[child.get<size_t>()]["name"] != name) kept.push_back(child);
+      node["children"] = kept;
+    }
+}
+
 // Every model of the archive in one file packs without a base into an
 // archive that loads and draws as the original: the trailer hitched where
 // it was, the dashboard placed by its parameter entry, each picture in the
@@ -190,29 +202,28 @@ TEST_F(PackTest, AnExportOfEveryModelPacksWithoutBaseIntoTheSameVehicle) {
 }
 
 // An export without the objects the list starts unchecked still carries
-// the hitch points: the trailer hangs where the original's does.
+// the hitch points: the trailer hangs where the original's does; and a file
+// without them (as exports wrote before they kept them) hangs it where its
+// root lies.
 TEST_F(PackTest, WithoutItsHitchObjectsTheTrailerHangsWhereItDid) {
   const std::string van = WriteVan();
-  ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.glb")}).Status, 0);
-  const CliResult result = RunCli({"pack", File("van.glb"), "-o", File("packed.ar")});
-  ASSERT_EQ(result.Status, 0) << result.Err;
-  ExpectSameRender(van, File("packed.ar"), {"--trailer", "--fit", "--yaw", "90"}, dir);
   std::map<std::string, Json> bounds;
   for (const Json& mesh : Info(van)["meshes"]) bounds[mesh["name"]] = mesh["bounds"];
-  for (const Json& mesh : Info(File("packed.ar"))["meshes"])
-    if (mesh["faces"] > 0) ExpectSameInfo(mesh["bounds"], bounds[mesh["name"]], mesh["name"]);
-}
-
-// The object's node, out of its parent's children.
-void RemoveNode(Json& gltf, const std::string& name) {
-  Json& nodes = gltf["nodes"];
-  for (Json& node : nodes)
-    if (node.contains("children")) {
-      Json kept = Json::array();
-      for (const Json& child : node["children"])
-        if (nodes[child.get<size_t>()]["name"] != name) kept.push_back(child);
-      node["children"] = kept;
+  for (const bool hitchNodes : {true, false}) {
+    SCOPED_TRACE(hitchNodes ? "hitch nodes" : "no hitch nodes");
+    ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+    if (!hitchNodes) {
+      Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+      RemoveNode(gltf, "van hitch");
+      RemoveNode(gltf, "van_trailer hitch");
+      std::ofstream(File("van.gltf")) << gltf.dump();
     }
+    const CliResult result = RunCli({"pack", File("van.gltf"), "-o", File("packed.ar")});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    ExpectSameRender(van, File("packed.ar"), {"--trailer", "--fit", "--yaw", "90"}, dir);
+    for (const Json& mesh : Info(File("packed.ar"))["meshes"])
+      if (mesh["faces"] > 0) ExpectSameInfo(mesh["bounds"], bounds[mesh["name"]], mesh["name"]);
+  }
 }
 
 // Onto the original: nothing edited changes no entry; one edit changes its entry alone.
