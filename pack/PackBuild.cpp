@@ -88,10 +88,6 @@ void CheckCount(const std::string& what, int64_t count, int64_t most) {
     throw PackError(what + " " + std::to_string(count) + ", a load takes at most " + std::to_string(most));
 }
 
-bool IsTrailerOf(const PackModel& trailer, const PackModel& vehicle) {
-  return AsciiLower(trailer.Name) == AsciiLower(vehicle.Name + "_trailer");
-}
-
 // Each geometry file on its own, and a vehicle with its trailer, as one
 // load takes them in.
 void CheckModelLimits(const PackScene& scene, const LoadLimits& limits) {
@@ -199,6 +195,10 @@ bool HasPicture(const std::set<std::string>& taken, const std::string& textureNa
 }
 
 }  // namespace
+
+bool IsTrailerOf(const PackModel& trailer, const PackModel& vehicle) {
+  return AsciiLower(trailer.Name) == AsciiLower(vehicle.Name + "_trailer");
+}
 
 std::unique_ptr<CPKGShader> BuildShader(const PackScene& scene, int material, bool byteShaders) {
   return Shader(scene, material, byteShaders);

@@ -40,6 +40,9 @@ PackedFiles BuildArchiveFiles(const PackScene& scene, const LoadLimits& limits =
 // MaxEntrySize, or for a geometry file over MaxPkgBytes.
 void CheckEntrySizes(const std::vector<PackEntry>& entries, const LoadLimits& limits);
 
+// The load takes `trailer` in as the trailer of `vehicle`, by its name.
+bool IsTrailerOf(const PackModel& trailer, const PackModel& vehicle);
+
 // The shaders and geometry of one model as a PKG3 file, without checking
 // the limits; `notes` gets what changed on the way. A dashboard's objects
 // are stored unassembled, and an object for the hitch point comes last.

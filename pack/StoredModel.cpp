@@ -73,9 +73,8 @@ void PlaceTrailersAtTheirRoots(std::vector<PackModel>& models) {
   constexpr float kNear = 1e-4f;  // the root's translation went through a float sum and a double
   for (PackModel& trailer : models) {
     if (trailer.Hitch || trailer.Dashboard) continue;
-    const auto vehicle = std::find_if(models.begin(), models.end(), [&](const PackModel& model) {
-      return AsciiLower(trailer.Name) == AsciiLower(model.Name + "_trailer");
-    });
+    const auto vehicle = std::find_if(models.begin(), models.end(),
+                                      [&](const PackModel& model) { return IsTrailerOf(trailer, model); });
     if (vehicle == models.end()) continue;
     const Vec3 none{0, 0, 0};
     const Vec3 vehicleHitch = vehicle->Hitch ? vehicle->Hitch->Offset : HitchFromObjects(*vehicle).value_or(none);
