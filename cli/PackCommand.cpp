@@ -28,8 +28,10 @@ const CommandSpec& PackCommand() {
       "karvelo-cli pack MODEL.glb|MODEL.gltf -o OUT.ar [--base ARCHIVE] [--model NAME] [--dry-run]",
       "Writes a glTF file, such as an edited export, as a vehicle archive: the geometry\n"
       "as PKG3 with one shader set per material variant, a transform file per object,\n"
-      "PNG pictures as 32-bit TGA and JPEG pictures as they are. With --base, every\n"
-      "entry of the base archive is copied as it is unless the glTF file changed it.\n"
+      "the hitch points, a dashboard's parameter entry, and each picture in the format\n"
+      "of the entry it came from (others: PNG as 32-bit TGA, JPEG as it is). With\n"
+      "--base, every entry of the base archive is copied as it is unless the glTF file\n"
+      "changed it.\n"
       "Prints a line per entry written anew, added or removed, with the objects and\n"
       "why, and a line per thing of the file it ignored.",
       PackOptions()};

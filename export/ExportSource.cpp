@@ -17,6 +17,9 @@ ExportSource::ExportSource(const CLoadedSlot& slot, MeshFlags exported, const TM
   Name = load.Report.ModelName;
   Moves = load.Report.MeshMoves;
   TrailerShift = load.Report.TrailerShift;
+  Hitch = load.Report.VehicleHitch;
+  if (load.Report.TrailerLoaded) TrailerHitch = load.Report.TrailerHitch;
+  DashboardParameters = load.Report.DashboardParameters;
   // Only the vehicle offers paintjobs, and a dashboard none.
   const int count = slot.Index() == 0 && !load.Dashboard ? std::max(1, Model.PaintjobCount()) : 1;
   Chosen = std::clamp(chosen, 0, count - 1);
@@ -64,7 +67,7 @@ ExportPaintjob ExportSource::Decoded(int paintjob, const TMyZIP& archive) {
     if (!texture.Image || !PictureUsable(*texture.Image)) return;
     decoded_.push_back(std::make_unique<CImage>(std::move(*texture.Image)));
     decodedSources_.push_back(
-        std::make_unique<PictureSource>(PictureSource{texture.Entry, std::move(texture.Jpeg)}));
+        std::make_unique<PictureSource>(PictureSource{texture.Entry, std::move(texture.Jpeg), texture.TexType}));
     decoded.Pictures[m] = {decoded_.back().get(), decodedSources_.back().get()};
   });
   return decoded;

@@ -3,6 +3,7 @@
 // load moved each object, and the pictures of every paintjob it offers.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class ExportSource {
   std::string Name;               // the model's, for its root node
   std::vector<MeshMove> Moves;    // per mesh; none past its end
   Vec3 TrailerShift{0, 0, 0};
+  // Where the load found the hitch points, which a file keeps whether or
+  // not it holds the objects that carry them.
+  std::optional<HitchPoint> Hitch, TrailerHitch;
+  std::string DashboardParameters;  // a dashboard's parameter text, as read
   std::vector<ExportPaintjob> Paintjobs;  // at least one
   int Chosen = 0;                         // the one the view shows
 

@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Errors.h"
 #include "export/ColourSpace.h"
 #include "export/ExportedName.h"
 #include "export/FiniteValues.h"
 #include "export/PictureAlpha.h"
-#include "textures/PngWriter.h"
 
 namespace {
 
 constexpr int kWhite = -1;
-constexpr int kNearest = 9728;
 
-// Models exported together share what is the same for all of them: the
-// white material and the sampler.
+// Models exported together share the white material.
 int Shared(nlohmann::ordered_json& list, nlohmann::ordered_json item) {
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i] == item) return static_cast<int>(i);
@@ -57,7 +53,7 @@ nlohmann::ordered_json GltfMaterials::Coloured(int material, const std::string& 
   made["name"] = ExportedName(name);
   nlohmann::ordered_json& pbr = made["pbrMetallicRoughness"];
   pbr["baseColorFactor"] = ColourFactor(source.Colour1);
-  if (picture.Picture) pbr["baseColorTexture"] = {{"index", Texture(picture, name)}};
+  if (picture.Picture) pbr["baseColorTexture"] = {{"index", textures_.For(picture, name)}};
   // The view's fixed-function light has no metal; glTF's default is fully metallic.
   pbr["metallicFactor"] = 0;
   const PictureAlpha alpha = source.Colour1[3] < 1    ? PictureAlpha::Partial
@@ -81,34 +77,4 @@ nlohmann::ordered_json GltfMaterials::Coloured(int material, const std::string& 
   if (std::isfinite(source.ShaderValue)) extras["value"] = source.ShaderValue;
   if (source.ByteShader) extras["byteColours"] = true;
   return made;
-}
-
-int GltfMaterials::Texture(const ExportPicture& picture, const std::string& textureName) {
-  const auto found = textures_.find(picture.Picture);
-  if (found != textures_.end()) return found->second;
-  GltfPicture out{ExportedName(textureName), "image/jpeg", nullptr};
-  nlohmann::ordered_json image = {{"name", out.Name}};
-  if (picture.Source) image["extras"] = {{"entry", ExportedName(picture.Source->Entry)}};
-  if (picture.Source && !picture.Source->Jpeg.empty()) {
-    // The entry's own bytes: what the view decoded, without a second loss.
-    out.Bytes = std::make_shared<const std::vector<uint8_t>>(picture.Source->Jpeg);
-  } else {
-    auto png = std::make_shared<std::vector<uint8_t>>();
-    const bool alpha = AlphaOf(*picture.Picture) != PictureAlpha::Opaque;
-    if (const auto failure = EncodePng(ViewOf(*picture.Picture), alpha, *png))
-      throw KarveloError("Cannot encode the picture of \"" + textureName + "\": " + *failure);
-    out.MimeType = "image/png";
-    out.Bytes = std::move(png);
-  }
-  nlohmann::ordered_json& images = scene_.Json["images"];
-  images.push_back(std::move(image));
-  scene_.Pictures.push_back(std::move(out));
-  nlohmann::ordered_json& textures = scene_.Json["textures"];
-  textures.push_back({{"sampler", Sampler()}, {"source", images.size() - 1}});
-  return textures_[picture.Picture] = static_cast<int>(textures.size() - 1);
-}
-
-// The view samples every texture nearest, without mipmaps.
-int GltfMaterials::Sampler() {
-  return Shared(scene_.Json["samplers"], {{"magFilter", kNearest}, {"minFilter", kNearest}});
 }

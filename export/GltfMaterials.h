@@ -11,12 +11,13 @@
 
 #include "export/ExportSource.h"
 #include "export/GltfScene.h"
+#include "export/GltfTextures.h"
 
 class GltfMaterials {
  public:
-  // Adds to json["materials"], ["textures"], ["samplers"] and ["images"],
-  // and the pictures' bytes to scene.Pictures.
-  GltfMaterials(const ExportSource& source, GltfScene& scene) : source_(source), scene_(scene) {}
+  // Adds to json["materials"], and the pictures to `textures`.
+  GltfMaterials(const ExportSource& source, GltfScene& scene, GltfTextures& textures)
+      : source_(source), scene_(scene), textures_(textures) {}
 
   // The glTF material for faces of model material `material` (-1 or an index
   // past the materials: the white one) in the paintjob, made on first use.
@@ -26,12 +27,10 @@ class GltfMaterials {
  private:
   nlohmann::ordered_json Coloured(int material, const std::string& textureName,
                                   const ExportPicture& picture);
-  int Texture(const ExportPicture& picture, const std::string& textureName);
-  int Sampler();
 
   const ExportSource& source_;
   GltfScene& scene_;
+  GltfTextures& textures_;
   // (model material, texture name, picture) -> glTF material; -1 the white one
   std::map<std::tuple<int, std::string, const CImage*>, int> made_;
-  std::map<const CImage*, int> textures_;
 };

@@ -44,8 +44,8 @@ constexpr const char* kVariants = "KHR_materials_variants";
 // One model's roots, objects and materials.
 class ModelBuilder {
  public:
-  ModelBuilder(const ExportSource& source, GltfScene& scene, NodeNames& names)
-      : source_(source), scene_(scene), names_(names), materials_(source, scene) {}
+  ModelBuilder(const ExportSource& source, GltfScene& scene, NodeNames& names, GltfTextures& textures)
+      : source_(source), scene_(scene), names_(names), materials_(source, scene, textures) {}
 
   void AddMesh(int index, const CMesh& mesh, const CMeshFaces& faces) {
     const MeshMove& move = source_.MoveOf(index);
@@ -87,7 +87,9 @@ class ModelBuilder {
   // The roots that got children, added to the scene's.
   void FinishRoots(nlohmann::ordered_json& sceneRoots) {
     nlohmann::ordered_json& nodes = scene_.Json["nodes"];
-    for (const auto& [trailer, root] : roots_) {
+    for (auto& [trailer, root] : roots_) {
+      if (const std::optional<HitchPoint>& hitch = trailer ? source_.TrailerHitch : source_.Hitch)
+        AddHitch(root.Node, *hitch);
       nodes[root.Index] = root.Node;
       sceneRoots.push_back(root.Index);
     }
@@ -123,6 +125,17 @@ class ModelBuilder {
     return mappings;
   }
 
+  // An empty node at the point, named for the object whose transform gave
+  // it: the trailer hangs where it did whether or not the file holds that
+  // object.
+  void AddHitch(nlohmann::ordered_json& root, const HitchPoint& hitch) {
+    if (!AllFinite(hitch.Offset)) return;
+    nlohmann::ordered_json node = {{"name", names_.Unique(root["name"].get<std::string>() + " hitch")}};
+    Place(node, hitch.Offset, {});
+    node["extras"] = {{kHitch, ExportedName(hitch.Object)}};
+    root["children"].push_back(AddNode(std::move(node)));
+  }
+
   // Made on the first child, so that its index comes before its children's.
   nlohmann::ordered_json& Root(bool trailer) {
     const auto found = roots_.find(trailer);
@@ -135,6 +148,8 @@ class ModelBuilder {
     // The objects written, so that a pack can tell one deleted since from
     // one never exported.
     root.Node["extras"] = {{"objects", nlohmann::ordered_json::array()}};
+    if (!trailer && !source_.DashboardParameters.empty())
+      root.Node["extras"][kParameters] = ExportedName(source_.DashboardParameters);
     return roots_.emplace(trailer, std::move(root)).first->second.Node;
   }
 
@@ -198,12 +213,13 @@ GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserIntera
   // valid only while no key is added.
   for (const char* part : kParts) scene.Json[part] = nlohmann::ordered_json::array();
   NodeNames names;
+  GltfTextures textures(scene);
   nlohmann::ordered_json roots = nlohmann::ordered_json::array();
   size_t paintjobs = 0;
   bool any = false;
   FaceReports reports(ui);
   for (const ExportSource* source : models) {
-    ModelBuilder builder(*source, scene, names);
+    ModelBuilder builder(*source, scene, names, textures);
     const C3DModel& model = source->Model;
     for (int i = 0; i < model.Meshes.Count(); ++i) {
       if (!IsMeshShown(&source->Exported, i)) continue;

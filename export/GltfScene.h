@@ -1,8 +1,9 @@
 #pragma once
 // Models as the view shows them, turned into a glTF scene in memory: a
 // root node per model (the vehicle, its trailer, the background) whose
-// children are its objects, each at its pivot with its vertices around it, one welded primitive per
-// run of faces with one material, and every paintjob as a variant.
+// children are its objects, each at its pivot with its vertices around it,
+// and an empty node at its hitch point; one welded primitive per run of
+// faces with one material, and every paintjob as a variant.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,10 @@ struct GltfScene {
 };
 
 inline constexpr const char* kNothingToExport = "Nothing to export";
+// The extras of a model's hitch node (the object whose transform gives the
+// point) and of a dashboard's root (its parameter text).
+inline constexpr const char* kHitch = "hitch";
+inline constexpr const char* kParameters = "parameters";
 
 // The meshes the view shows with each source's checks, the models' roots in
 // the order given. A mesh without a face to draw gets no node. Faces with a

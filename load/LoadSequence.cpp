@@ -12,10 +12,6 @@
 
 namespace {
 
-// A dashboard's parameters are a few lines of text; a longer entry is read
-// this far.
-constexpr uint64_t kMaxParameterTextBytes = 1024 * 1024;
-
 // Ends the busy state on every way out of a load, errors included.
 class BusyScope {
  public:
@@ -80,12 +76,12 @@ class Loader {
     const SubArchive transformEntries = CollectMtxEntries(archive_);
     ImportGeometry(*geometry.Stream);
     geometry.Stream.reset();  // the model holds it all now; the textures want the room
-    result_.Dashboard = Contains(modelName_, "_dash");
+    result_.Dashboard = IsDashboardName(modelName_);
     ApplyVehicleTransforms(transformEntries);
     OfferTrailer(transformEntries);
     if (result_.Report.TrailerLoaded)
-      result_.Report.TrailerShift =
-          HitchTrailer(model_, firstTrailerMesh_, vehicleHitch_, trailerHitch_);
+      result_.Report.TrailerShift = HitchTrailer(model_, firstTrailerMesh_, result_.Report.VehicleHitch,
+                                                 result_.Report.TrailerHitch);
     PlaceDashboard();
     ReportMeshMoves();
 
@@ -125,7 +121,7 @@ class Loader {
     const TransformStageResult stage = ApplyTransforms(model_, 0, modelName_, transformEntries,
                                                        !result_.Dashboard);
     Record(stage, 0, false);
-    vehicleHitch_ = stage.Hitch;
+    result_.Report.VehicleHitch = stage.Hitch;
     Debug("DEBUG: MTX OK");
   }
 
@@ -140,7 +136,7 @@ class Loader {
     const TransformStageResult stage = ApplyTransforms(model_, firstTrailerMesh_, modelName_,
                                                        transformEntries, true);
     Record(stage, firstTrailerMesh_, true);
-    trailerHitch_ = stage.Hitch;
+    result_.Report.TrailerHitch = stage.Hitch;
     result_.Report.TrailerLoaded = true;
     Debug("DEBUG: Trailer OK");
   }
@@ -151,7 +147,10 @@ class Loader {
     const SubArchive parameterEntries = CollectEntriesContaining(archive_, parameterName);
     const StreamPtr parameters =
         ExtractNamedEntry(parameterEntries, parameterName, kMaxParameterTextBytes);
-    if (parameters->Size() > 0) result_.Report.DashboardEntry = parameterName;
+    if (parameters->Size() > 0) {
+      result_.Report.DashboardEntry = parameterName;
+      result_.Report.DashboardParameters.assign(parameters->Bytes().begin(), parameters->Bytes().end());
+    }
     CDashboardParams params;
     ReadDashboardParams(*parameters, params);
     AssembleDashboard(params, model_);
@@ -189,8 +188,6 @@ class Loader {
 
   std::string modelName_;
   int firstTrailerMesh_ = 0;
-  Vec3 vehicleHitch_{0, 0, 0};
-  Vec3 trailerHitch_{0, 0, 0};
   std::unordered_map<const CMesh*, MeshMove> moves_;
 };
 

@@ -13,6 +13,7 @@
 #include "core/LoadLimits.h"
 #include "core/UserInteraction.h"
 #include "load/TextureStore.h"
+#include "load/TransformStage.h"
 #include "model/Pkgfile.h"
 #include "model/Uni3d.h"
 
@@ -43,9 +44,11 @@ struct LoadReport {
   std::string ModelName;            // before any "_trailer" is appended
   bool TrailerLoaded = false;
   std::string DashboardEntry;  // the parameter entry read, when found
+  std::string DashboardParameters{};  // its text, as far as the load read it
   std::vector<std::string> TransformEntries;
   std::vector<MeshMove> MeshMoves;  // per mesh, in the model's order
   Vec3 TrailerShift{0, 0, 0};       // added to every trailer mesh's vertices
+  std::optional<HitchPoint> VehicleHitch{}, TrailerHitch{};  // those found
 };
 
 // Why a load left the slot without a new model.

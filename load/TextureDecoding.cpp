@@ -8,6 +8,7 @@
 
 #include "core/UserInteraction.h"
 #include "textures/ImageLoader.h"
+#include "textures/Texwriter.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ class DecodeQueue {
         job.Texture.Messages = std::move(log.Messages);
         if (job.Texture.Image) job.Bytes = job.Texture.Image->Pixels.size();
         if (found.Kind == kImageJpeg) job.Texture.Jpeg = found.Stream->TakeBytes();
+        if (found.Kind == kImageTex) job.Texture.TexType = TexTypeOf(found.Stream->Bytes());
       }
     } catch (...) {
       job.Error = std::current_exception();

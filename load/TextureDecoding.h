@@ -28,6 +28,7 @@ struct DecodedTexture {
   std::optional<CImage> Image;        // nothing when the picture did not decode
   std::vector<std::string> Messages;  // what its decoder reported, in order
   std::vector<uint8_t> Jpeg;          // the entry's bytes when it is a JPEG
+  std::optional<uint16_t> TexType;    // the entry's type when it is a TEX
 };
 
 // Runs find(i) for i in [0, count) on `workers` threads (0: one per core),

@@ -77,6 +77,12 @@ int ApplyPaintjobChoice(C3DModel& model, const TextureRequest& request, UserInte
 
 }  // namespace
 
+std::vector<std::string> TextureEntryCandidates(const std::string& name) {
+  std::vector<std::string> entries;
+  for (const Candidate& candidate : kCandidates) entries.push_back(candidate.prefix + name + candidate.suffix);
+  return entries;
+}
+
 std::string TextureLimitMessage(const LoadLimits& limits) {
   return "The textures of this model take more than " + SizeText(limits.MaxTextureBytesPerModel) +
          ": the remaining materials stay without texture.";
@@ -131,7 +137,7 @@ TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
     if (texture.Image) {
       const int index = static_cast<int>(i);
       store.Upload(request.Slot, index, std::move(*texture.Image));
-      store.NoteSource(request.Slot, index, {texture.Entry, std::move(texture.Jpeg)});
+      store.NoteSource(request.Slot, index, {texture.Entry, std::move(texture.Jpeg), texture.TexType});
     }
     result.Entries[i] = texture.Entry;
   });

@@ -19,6 +19,10 @@
 // textures and other numbered variants are never taken from an archive.
 SubArchive CollectTextureEntries(const TMyZIP& archive, std::vector<std::string> names);
 
+// The entries the stage tries for a texture name, in order, as the name
+// spells them ("texture/NAME.tex", "texture/NAME-0001.tex", ...).
+std::vector<std::string> TextureEntryCandidates(const std::string& name);
+
 // What the stage shows when the uploads reach the limits'
 // MaxTextureBytesPerModel: "The textures of this model take more than 512 MB:
 // the remaining materials stay without texture."

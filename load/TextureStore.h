@@ -3,6 +3,7 @@
 // index. A loaded slot keeps them; tests record the uploads.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@
 inline constexpr int kTextureSlots = 4;
 inline constexpr int kTexturesPerSlot = 500;
 
-// Where an archive's picture came from: its entry, and the entry's own bytes
-// when it is a JPEG, which an export can keep as they are.
+// Where an archive's picture came from: its entry, the entry's own bytes
+// when it is a JPEG, which an export can keep as they are, and the layout
+// of a TEX, which a pack can write again.
 struct PictureSource {
   std::string Entry;
   std::vector<uint8_t> Jpeg;
+  std::optional<uint16_t> TexType = std::nullopt;
 };
 
 class TextureStore {

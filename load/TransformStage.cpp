@@ -38,18 +38,28 @@ TransformStageResult ApplyTransforms(C3DModel& model, int first, const std::stri
     MoveVertices(mesh, record.Offset);
     moved = record;
     result.UsedEntries.push_back("geometry/" + transformName);
-    if (Contains(AsciiLower(transformName), "hitch")) result.Hitch = record.Offset;
+    if (Contains(AsciiLower(transformName), "hitch")) result.Hitch = HitchPoint{mesh.Name, record.Offset};
   }
   return result;
 }
 
-Vec3 HitchTrailer(C3DModel& model, int firstTrailerMesh, const Vec3& vehicleHitch,
-                  const Vec3& trailerHitch) {
+Vec3 HitchShift(const Vec3& vehicleHitch, const Vec3& trailerHitch) {
   CVertex vehicle, trailer;
   CopyPosition(vehicle, vehicleHitch);
   CopyPosition(trailer, trailerHitch);
   Vec3 d = PositionDifference(vehicle, trailer).Position;
   d[2] = d[2] + 1.0f;
+  return d;
+}
+
+Vec3 TrailerHitchFor(const Vec3& vehicleHitch, const Vec3& shift) {
+  return {vehicleHitch[0] - shift[0], vehicleHitch[1] - shift[1], vehicleHitch[2] - (shift[2] - 1.0f)};
+}
+
+Vec3 HitchTrailer(C3DModel& model, int firstTrailerMesh, const std::optional<HitchPoint>& vehicleHitch,
+                  const std::optional<HitchPoint>& trailerHitch) {
+  const Vec3 none{0, 0, 0};
+  const Vec3 d = HitchShift(vehicleHitch ? vehicleHitch->Offset : none, trailerHitch ? trailerHitch->Offset : none);
   for (int i = firstTrailerMesh; i < model.Meshes.Count(); ++i) MoveVertices(model.Meshes[i], d);
   return d;
 }

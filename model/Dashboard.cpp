@@ -1,5 +1,6 @@
 #include "model/Dashboard.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -178,4 +179,18 @@ void AssembleDashboard(const CDashboardParams& params, C3DModel& model) {
   if (dash >= 0) model.Meshes.Move(dash, 0);
   const int wheel = FirstMeshContaining(model, "wheel");
   if (wheel >= 0) model.Meshes.Move(wheel, model.Meshes.Count() - 1);
+}
+
+bool IsDashboardName(const std::string& modelName) { return Contains(AsciiLower(modelName), "_dash"); }
+
+// The assembly moves the first "dash" mesh to the front and then the first
+// "wheel" mesh to the end. Put that wheel first and the first move finds
+// the same dash mesh (or the wheel itself, already in front), the second
+// the same wheel; without a wheel the dash mesh is in front already.
+std::vector<size_t> DashboardImportOrder(const std::vector<std::string>& names) {
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (order.size() > 1 && Contains(AsciiLower(names.back()), "wheel"))
+    std::rotate(order.begin(), order.end() - 1, order.end());
+  return order;
 }

@@ -11,6 +11,7 @@
 #include "export/GltfExport.h"
 #include "archive/Zipviewer.h"
 #include "load/LoadedSlot.h"
+#include "load/TextureStage.h"
 #include "model/PkgWriter.h"
 #include "pack/BasePictures.h"
 #include "pack/GltfInput.h"
@@ -421,8 +422,7 @@ PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath, const Lo
   for (const PackMaterial& material : scene.Materials)
     if (!baseTextures.count(AsciiLower(material.TextureName))) {
       const std::string reason = "material \"" + material.Name + "\" added";
-      take("texture/" + material.TextureName + ".tga", reason);
-      take("jpg/" + material.TextureName + ".jpg", reason);
+      for (const std::string& entry : TextureEntryCandidates(material.TextureName)) take(entry, reason);
     }
   out.Notes.insert(out.Notes.begin(), fresh.Notes.begin(), fresh.Notes.end());
   CheckEntrySizes(out.Entries, limits);

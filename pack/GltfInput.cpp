@@ -15,10 +15,12 @@
 
 #include "core/Text.h"
 #include "export/ColourSpace.h"
+#include "model/Dashboard.h"
 #include "pack/DracoPrimitives.h"
 #include "pack/GltfAccessors.h"
 #include "pack/GltfBeforeParse.h"
 #include "pack/GltfExtensions.h"
+#include "pack/GltfExtras.h"
 #include "pack/GltfJsonDepth.h"
 #include "pack/GltfValues.h"
 #include "pack/MeshoptViews.h"
@@ -27,6 +29,7 @@
 #include "pack/NodeTree.h"
 #include "pack/PackNames.h"
 #include "pack/PictureSize.h"
+#include "pack/StoredModel.h"
 #include "pack/WebpPicture.h"
 
 namespace {
@@ -61,11 +64,6 @@ std::string PictureStem(const std::string& entry) {
   const size_t slash = entry.find_last_of("/\\");
   const std::string name = slash == std::string::npos ? entry : entry.substr(slash + 1);
   return name.substr(0, name.rfind('.'));
-}
-
-std::optional<std::string> ExtraText(const Value& extras, const char* key) {
-  if (!extras.IsObject() || !extras.Has(key) || !extras.Get(key).IsString()) return std::nullopt;
-  return extras.Get(key).Get<std::string>();
 }
 
 // Numbers a float holds; anything else counts as absent.
@@ -115,6 +113,9 @@ struct PlannedModel {
   std::string Name;
   std::array<double, 3> RootTranslation{0, 0, 0};
   std::optional<std::vector<std::string>> Exported;
+  std::optional<HitchPoint> Hitch;
+  bool Dashboard = false;
+  std::optional<std::string> Parameters;
   std::vector<PlannedObject> Objects;
 };
 
@@ -139,10 +140,14 @@ class SceneReader {
       model.Name = planned.Name;
       model.RootTranslation = planned.RootTranslation;
       model.Exported = planned.Exported;
+      model.Hitch = planned.Hitch;
+      model.Dashboard = planned.Dashboard;
+      model.Parameters = planned.Parameters;
       for (const PlannedObject& object : planned.Objects)
         model.Objects.push_back(ReadObject(object));
     }
     NameModels();
+    PlaceTrailersAtTheirRoots(scene_.Models);
     return std::move(scene_);
   }
 
@@ -182,6 +187,7 @@ class SceneReader {
       image.MimeType = MimeTypeOf(image.Bytes);
       if (image.MimeType.empty()) throw PackError(what + ": neither PNG, JPEG nor WebP");
       image.Name = source.name;
+      image.TexType = ExtraTexType(source.extras);
       if (const auto entry = ExtraText(source.extras, "entry")) {
         image.Entry = EntryPath(*entry, what);
         // Each entry is replaced once; a second picture for it would be
@@ -351,9 +357,16 @@ class SceneReader {
       Placement placement = NodePlacement(node);
       model.RootTranslation = placement.Translation;
       model.Exported = ExportedObjects(node);
+      model.Dashboard = IsDashboardName(node.name);
+      model.Parameters = ParameterText(node);
       placement.Translation = {0, 0, 0};
       ForEachNodeBelow(gltf_.nodes, root, placement, [&](int index, const Placement& placed) {
-        if (Node(index).mesh >= 0) model.Objects.push_back({index, placed});
+        const tinygltf::Node& below = Node(index);
+        // A dashboard's parts are placed by its parameters alone.
+        if (below.mesh >= 0)
+          model.Objects.push_back({index, model.Dashboard ? Placement{} : placed});
+        else if (IsHitchNode(below))
+          model.Hitch = HitchOf(below, placed);
       });
     }
     if (!loose.Objects.empty()) {

@@ -7,9 +7,10 @@
 #include <set>
 
 #include "core/Text.h"
+#include "load/TextureStage.h"
 #include "model/PkgWriter.h"
-#include "textures/PngReader.h"
-#include "textures/TgaWriter.h"
+#include "pack/PictureEntry.h"
+#include "pack/StoredModel.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ std::vector<std::vector<int>> ShaderSlots(const PackModel& model) {
   return slots;
 }
 
-// Paintjobs are the vehicle's: a trailer whose materials stay the same in
-// every one has a single shader set.
-int ShaderSets(const PackScene& scene, const PackModel& model, const std::vector<std::vector<int>>& slots) {
-  bool same = &model != &scene.Models.front();
+// Paintjobs are the vehicle's (the first model's): a trailer whose
+// materials stay the same in every one has a single shader set.
+int ShaderSets(const PackScene& scene, bool vehicle, const std::vector<std::vector<int>>& slots) {
+  bool same = !vehicle;
   for (const std::vector<int>& slot : slots)
     same = same && std::all_of(slot.begin(), slot.end(), [&](int m) { return m == slot[0]; });
   return same ? 1 : scene.Paintjobs;
@@ -58,7 +59,8 @@ PkgTally Tally(const PackScene& scene, const PackModel& model) {
   const std::vector<std::vector<int>> slots = ShaderSlots(model);
   PkgTally tally;
   tally.Materials = static_cast<int64_t>(slots.size());
-  tally.Records = 1 + tally.Materials * ShaderSets(scene, model, slots);  // the shaders block and its shaders
+  // the shaders block and its shaders
+  tally.Records = 1 + tally.Materials * ShaderSets(scene, &model == &scene.Models.front(), slots);
   for (const PackObject& object : model.Objects) {
     ++tally.Objects;
     ++tally.Records;
@@ -72,6 +74,10 @@ PkgTally Tally(const PackScene& scene, const PackModel& model) {
                           static_cast<uint64_t>(counts.Indices) * sizeof(CPKGIndic);
     }
   }
+  if (HitchObject(model)) {
+    ++tally.Objects;
+    ++tally.Records;
+  }
   return tally;
 }
 
@@ -80,10 +86,6 @@ uint64_t MostPkgBytes(const LoadLimits& limits) { return std::min(limits.MaxEntr
 void CheckCount(const std::string& what, int64_t count, int64_t most) {
   if (count > most)
     throw PackError(what + " " + std::to_string(count) + ", a load takes at most " + std::to_string(most));
-}
-
-bool IsTrailerOf(const PackModel& trailer, const PackModel& vehicle) {
-  return AsciiLower(trailer.Name) == AsciiLower(vehicle.Name + "_trailer");
 }
 
 // Each geometry file on its own, and a vehicle with its trailer, as one
@@ -163,15 +165,40 @@ void AddBlock(CPKG& pkg, const std::string& name, std::unique_ptr<CPKGFileData> 
   file.Data = std::move(data);
 }
 
-// The picture under the name its material's texture is looked up by.
-PackEntry PictureEntry(const PackImage& image, const std::string& textureName, const LoadLimits& limits) {
-  if (image.MimeType == "image/jpeg") return {"jpg/" + textureName + ".jpg", {image.Bytes.begin(), image.Bytes.end()}};
-  const std::optional<CImage> picture = DecodePng(image.Bytes, limits);
-  if (!picture) throw PackError("image \"" + image.Name + "\": the PNG does not decode");
-  return {"texture/" + textureName + ".tga", WriteTga32(*picture)};
+// The model's blocks in the order a load takes them, the hitch's last,
+// drawn with the shaders of `slots`.
+CPKG ModelPkg(const PackScene& scene, const PackModel& model, const std::vector<std::vector<int>>& slots, bool vehicle,
+              std::vector<std::string>& notes) {
+  const auto shaderOf = [&](const PackPrimitive& primitive) {
+    return static_cast<int32_t>(std::find(slots.begin(), slots.end(), primitive.Materials) - slots.begin());
+  };
+  CPKG pkg;
+  AddBlock(pkg, "shaders", Shaders(scene, slots, ShaderSets(scene, vehicle, slots)));
+  for (const PackObject& object : model.Objects) {
+    const std::string name = BlockName(object.Name);
+    if (name != object.Name)
+      notes.push_back("object \"" + object.Name + "\" is stored as \"" + name + "\", a name the viewer loads");
+    if (object.Baked)
+      notes.push_back("object \"" + object.Name + "\": its rotation or scale is baked into its vertices");
+    AddBlock(pkg, name, BuildGeometry(object, shaderOf));
+  }
+  if (const std::optional<PackObject> hitch = HitchObject(model))
+    AddBlock(pkg, BlockName(hitch->Name), BuildGeometry(*hitch, shaderOf));
+  return pkg;
+}
+
+// Whether a picture of the texture name is among the entries already.
+bool HasPicture(const std::set<std::string>& taken, const std::string& textureName) {
+  for (const std::string& candidate : TextureEntryCandidates(textureName))
+    if (taken.count(AsciiLower(candidate))) return true;
+  return false;
 }
 
 }  // namespace
+
+bool IsTrailerOf(const PackModel& trailer, const PackModel& vehicle) {
+  return AsciiLower(trailer.Name) == AsciiLower(vehicle.Name + "_trailer");
+}
 
 std::unique_ptr<CPKGShader> BuildShader(const PackScene& scene, int material, bool byteShaders) {
   return Shader(scene, material, byteShaders);
@@ -202,21 +229,11 @@ std::string MtxEntryName(const std::string& modelName, const std::string& blockN
 }
 
 CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes) {
+  const bool vehicle = &model == &scene.Models.front();
+  // The shaders in the order the file shows them, whatever order the blocks take.
   const std::vector<std::vector<int>> slots = ShaderSlots(model);
-  CPKG pkg;
-  AddBlock(pkg, "shaders", Shaders(scene, slots, ShaderSets(scene, model, slots)));
-  for (const PackObject& object : model.Objects) {
-    const std::string name = BlockName(object.Name);
-    if (name != object.Name)
-      notes.push_back("object \"" + object.Name + "\" is stored as \"" + name + "\", a name the viewer loads");
-    if (object.Baked)
-      notes.push_back("object \"" + object.Name + "\": its rotation or scale is baked into its vertices");
-    AddBlock(pkg, name, BuildGeometry(object, [&](const PackPrimitive& primitive) {
-               return static_cast<int32_t>(std::find(slots.begin(), slots.end(), primitive.Materials) -
-                                           slots.begin());
-             }));
-  }
-  return pkg;
+  if (model.Dashboard) return ModelPkg(scene, UnassembledDashboard(model), slots, vehicle, notes);
+  return ModelPkg(scene, model, slots, vehicle, notes);
 }
 
 CMTX BuildObjectMtx(const PackObject& object) {
@@ -260,24 +277,33 @@ PackedFiles BuildArchiveFiles(const PackScene& scene, const LoadLimits& limits) 
   for (const PackModel& model : scene.Models) {
     CPKG pkg = BuildModelPkg(scene, model, out.Notes);
     add({"geometry/" + model.Name + ".pkg", PkgFileBytes(pkg)});
-    for (const PackObject& object : model.Objects) {
-      const std::string entry = MtxEntryName(model.Name, BlockName(object.Name));
-      if (!entry.empty()) add({entry, MtxFileBytes(BuildObjectMtx(object))});
+    if (model.Parameters)
+      add({"tune/" + model.Name + ".asNode", std::vector<uint8_t>(model.Parameters->begin(), model.Parameters->end())});
+    // A load places a dashboard's parts by its parameters alone.
+    if (model.Dashboard) continue;
+    std::vector<const PackObject*> objects;
+    for (const PackObject& object : model.Objects) objects.push_back(&object);
+    const std::optional<PackObject> hitch = HitchObject(model);
+    if (hitch) objects.push_back(&*hitch);
+    for (const PackObject* object : objects) {
+      const std::string entry = MtxEntryName(model.Name, BlockName(object->Name));
+      if (!entry.empty()) add({entry, MtxFileBytes(BuildObjectMtx(*object))});
     }
   }
-  std::map<int, size_t> decoded;  // a PNG to the entry that holds it decoded, so it decodes once
+  // Each picture is encoded once per format it is stored in.
+  std::map<std::pair<int, std::string>, size_t> encoded;
   for (const PackMaterial& material : scene.Materials) {
-    if (material.Image < 0 || taken.count(AsciiLower("texture/" + material.TextureName + ".tga")) ||
-        taken.count(AsciiLower("jpg/" + material.TextureName + ".jpg")))
-      continue;
+    if (material.Image < 0 || HasPicture(taken, material.TextureName)) continue;
     const PackImage& image = scene.Images[static_cast<size_t>(material.Image)];
-    const auto found = decoded.find(material.Image);
-    if (found != decoded.end()) {
-      add({"texture/" + material.TextureName + ".tga", out.Entries[found->second].Bytes});
+    const std::string entry = PictureEntryName(image, material.TextureName);
+    const std::string format = AsciiLower(entry.substr(entry.rfind('.')));
+    const auto found = encoded.find({material.Image, format});
+    if (found != encoded.end()) {
+      add({entry, out.Entries[found->second].Bytes});
       continue;
     }
-    add(PictureEntry(image, material.TextureName, limits));
-    if (image.MimeType != "image/jpeg") decoded.emplace(material.Image, out.Entries.size() - 1);
+    add(PictureInEntryFormat(image, entry, image.TexType, limits));
+    encoded.emplace(std::pair(material.Image, format), out.Entries.size() - 1);
   }
   CheckEntrySizes(out.Entries, limits);
   return out;

@@ -1,8 +1,11 @@
 #pragma once
 // A packed scene as the entries of a new vehicle archive: per model its
-// geometry "geometry/NAME.pkg" and a transform "geometry/NAME_PART.mtx" per
-// object, and the pictures as "texture/TEXTURE.tga" (32 bits, lossless) or,
-// for JPEG pictures, "jpg/TEXTURE.jpg" with their own bytes.
+// geometry "geometry/NAME.pkg", a transform "geometry/NAME_PART.mtx" per
+// object (and one more object where the hitch point needs it) or, for a
+// dashboard, its parameter entry "tune/NAME.asNode"; and the pictures, each
+// under the entry it came from where a load finds it there, in that entry's
+// format, else as "texture/TEXTURE.tga" (32 bits, lossless) or, for JPEG
+// pictures, "jpg/TEXTURE.jpg" with their own bytes.
 
 #include <cstdint>
 #include <functional>
@@ -37,8 +40,12 @@ PackedFiles BuildArchiveFiles(const PackScene& scene, const LoadLimits& limits =
 // MaxEntrySize, or for a geometry file over MaxPkgBytes.
 void CheckEntrySizes(const std::vector<PackEntry>& entries, const LoadLimits& limits);
 
+// The load takes `trailer` in as the trailer of `vehicle`, by its name.
+bool IsTrailerOf(const PackModel& trailer, const PackModel& vehicle);
+
 // The shaders and geometry of one model as a PKG3 file, without checking
-// the limits; `notes` gets what changed on the way.
+// the limits; `notes` gets what changed on the way. A dashboard's objects
+// are stored unassembled, and an object for the hitch point comes last.
 CPKG BuildModelPkg(const PackScene& scene, const PackModel& model, std::vector<std::string>& notes);
 
 // The geometry block of an object: one section per primitive, drawn with

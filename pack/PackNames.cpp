@@ -41,6 +41,15 @@ std::string PkgName(const std::string& text, const std::string& what) {
   return *bytes;
 }
 
+std::string PkgText(const std::string& text, size_t most, const std::string& what) {
+  const std::optional<std::string> bytes = PkgNameBytes(text);
+  if (!bytes) throw PackError(what + ": it has characters Windows-1252 lacks");
+  if (bytes->size() > most)
+    throw PackError(what + ": " + std::to_string(bytes->size()) + " bytes, a load reads at most " +
+                    std::to_string(most));
+  return *bytes;
+}
+
 std::string EntryNamePart(const std::string& text, const std::string& what) {
   std::string bytes = PkgName(text, what);
   if (bytes.find('/') != std::string::npos) RefuseInEntry(text, what, "a slash");

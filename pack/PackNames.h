@@ -4,10 +4,14 @@
 // objects, textures) must not let that entry leave its folder when a tool
 // extracts it. Every refusal raises PackError naming `what`.
 
+#include <cstddef>
 #include <string>
 
 // A name inside a geometry file: Windows-1252, at most 255 bytes.
 std::string PkgName(const std::string& text, const std::string& what);
+
+// A text entry of the archive: Windows-1252, at most `most` bytes.
+std::string PkgText(const std::string& text, size_t most, const std::string& what);
 
 // A name that becomes part of an entry's name ("geometry/NAME.pkg",
 // "texture/NAME.tga"): a PkgName without "/", "\", "..", ":" (a drive or a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Errors.h"
+#include "load/TransformStage.h"
 #include "model/Pkgfile.h"
 #include "model/Uni3d.h"
 
@@ -60,6 +61,7 @@ struct PackImage {
   std::string MimeType;  // "image/png" or "image/jpeg", from the bytes
   SharedBytes Bytes;
   std::string Entry;  // extras "entry": where it came from, when it came from an archive
+  std::optional<uint16_t> TexType = std::nullopt;  // extras "texType": that entry's layout
 };
 
 struct PackPrimitive {
@@ -89,6 +91,13 @@ struct PackModel {
   // among them the file no longer has was deleted. Nothing when the file
   // cannot tell.
   std::optional<std::vector<std::string>> Exported = std::nullopt;
+  // Where a trailer hitches (an empty node's place below the root) and the
+  // object whose transform gives that point in the archive.
+  std::optional<HitchPoint> Hitch = std::nullopt;
+  // A dashboard's parts are placed by its parameter text (Windows-1252),
+  // not by their nodes, which the objects therefore do not take.
+  bool Dashboard = false;
+  std::optional<std::string> Parameters = std::nullopt;
 };
 
 struct PackScene {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "CliRun.h"
@@ -19,6 +20,7 @@
 #include "demo/ImageWriters.h"
 #include "model/Pkgfile.h"
 #include "textures/PngWriter.h"
+#include "textures/Texwriter.h"
 
 namespace {
 
@@ -26,8 +28,10 @@ using Json = nlohmann::json;
 
 class PackTest : public CliTest {
  protected:
-  Json Info(const std::string& archive) {
-    const CliResult result = RunCli({"info", "--json", "--trailer", archive});
+  Json Info(const std::string& archive, const std::string& model = "") {
+    std::vector<std::string> arguments = {"info", "--json", "--trailer", archive};
+    if (!model.empty()) arguments.insert(arguments.end(), {"--model", model});
+    const CliResult result = RunCli(arguments);
     EXPECT_EQ(result.Status, 0) << result.Err;
     return Json::parse(result.Out);
   }
@@ -37,24 +41,39 @@ class PackTest : public CliTest {
   }
 };
 
-// Numbers within float rounding; what a repack may change by design is
-// left out: welded vertex counts, picture entries (TGA in place of TEX) and
-// the models it did not pack (the dashboard).
-void ExpectSameInfo(const Json& a, const Json& b, const std::string& where) {
+// Numbers within float rounding; the keys `left` are left out. What a
+// repack changes by design is the vertex counts: an export welds the
+// corners a geometry file repeats in its strips.
+void ExpectSameInfo(const Json& a, const Json& b, const std::string& where,
+                    const std::set<std::string>& left = {"vertices"}) {
   if (a.is_number() && b.is_number()) {
     EXPECT_NEAR(a.get<double>(), b.get<double>(), 1e-6) << where;
   } else if (a.is_object() && b.is_object()) {
+    EXPECT_EQ(a.size(), b.size()) << where;
     for (const auto& [key, value] : a.items()) {
-      if (key == "vertices" || key == "texture_entry" || key == "models") continue;
+      if (left.count(key)) continue;
       ASSERT_TRUE(b.contains(key)) << where << "/" << key;
-      ExpectSameInfo(value, b[key], where + "/" + key);
+      ExpectSameInfo(value, b[key], where + "/" + key, left);
     }
   } else if (a.is_array() && b.is_array()) {
     ASSERT_EQ(a.size(), b.size()) << where;
-    for (size_t i = 0; i < a.size(); ++i) ExpectSameInfo(a[i], b[i], where + "/" + std::to_string(i));
+    for (size_t i = 0; i < a.size(); ++i) ExpectSameInfo(a[i], b[i], where + "/" + std::to_string(i), left);
   } else {
     EXPECT_EQ(a, b) << where;
   }
+}
+
+// Both archives drawn alike, pixel for pixel, with the render options given.
+void ExpectSameRender(const std::string& a, const std::string& b, const std::vector<std::string>& options,
+                      const TempDir& dir) {
+  std::vector<std::string> left = {"render", a, "--size", "96x96", "-o", dir.File("a.png")};
+  std::vector<std::string> right = {"render", b, "--size", "96x96", "-o", dir.File("b.png")};
+  left.insert(left.end(), options.begin(), options.end());
+  right.insert(right.end(), options.begin(), options.end());
+  ASSERT_EQ(RunCli(left).Status, 0);
+  ASSERT_EQ(RunCli(right).Status, 0);
+  EXPECT_EQ(ReadPicture(dir.File("a.png")).Image.Pixels, ReadPicture(dir.File("b.png")).Image.Pixels)
+      << testing::PrintToString(options);
 }
 
 TEST_F(PackTest, AnExportPackedWithoutBaseLoadsAndDrawsAsTheVehicle) {
@@ -65,13 +84,9 @@ TEST_F(PackTest, AnExportPackedWithoutBaseLoadsAndDrawsAsTheVehicle) {
     ASSERT_EQ(RunCli({"export", van, "--all", "--trailer", "-o", exported}).Status, 0);
     const CliResult result = RunCli({"pack", exported, "-o", packed});
     ASSERT_EQ(result.Status, 0) << result.Err;
-    ExpectSameInfo(Info(van), Info(packed), "");
-    for (const char* paintjob : {"1", "2", "3"}) {
-      ASSERT_EQ(RunCli({"render", van, "--trailer", "--paintjob", paintjob, "--size", "96x96", "-o", File("a.png")}).Status, 0);
-      ASSERT_EQ(RunCli({"render", packed, "--trailer", "--paintjob", paintjob, "--size", "96x96", "-o", File("b.png")}).Status, 0);
-      EXPECT_EQ(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels)
-          << "paintjob " << paintjob;
-    }
+    // The vehicle alone: the dashboard is not in the file.
+    ExpectSameInfo(Info(van), Info(packed), "", {"vertices", "models"});
+    for (const char* paintjob : {"1", "2", "3"}) ExpectSameRender(van, packed, {"--trailer", "--paintjob", paintjob}, dir);
   }
 }
 
@@ -156,6 +171,62 @@ void RemoveNode(Json& gltf, const std::string& name) {
         if (nodes[child.get<size_t>()]["name"] != name) kept.push_back(child);
       node["children"] = kept;
     }
+}
+
+// Every model of the archive in one file packs without a base into an
+// archive that loads and draws as the original: the trailer hitched where
+// it was, the dashboard placed by its parameter entry, each picture in the
+// entry and the format it came from.
+TEST_F(PackTest, AnExportOfEveryModelPacksWithoutBaseIntoTheSameVehicle) {
+  const std::string van = WriteVan();
+  const std::string exported = File("every.glb"), packed = File("every.ar");
+  ASSERT_EQ(RunCli({"export", van, "--all-models", "-o", exported}).Status, 0);
+  const CliResult result = RunCli({"pack", exported, "-o", packed});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  for (const char* model : {"van", "van_dash"}) ExpectSameInfo(Info(van, model), Info(packed, model), model);
+  for (const char* paintjob : {"1", "2", "3"}) {
+    ExpectSameRender(van, packed, {"--trailer", "--paintjob", paintjob}, dir);
+    ExpectSameRender(van, packed, {"--trailer", "--paintjob", paintjob, "--fit", "--yaw", "90"}, dir);
+  }
+  ExpectSameRender(van, packed, {"--model", "van_dash"}, dir);
+
+  auto original = Entries(van), repacked = Entries(packed);
+  for (const char* model : {"van", "van_dash"})
+    for (const Json& material : Info(van, model)["materials"]) {
+      const std::string entry = material["texture_entry"];
+      ASSERT_TRUE(repacked.count(entry)) << entry;
+      if (entry.ends_with(".tex")) {
+        EXPECT_EQ(TexTypeOf(repacked[entry]), TexTypeOf(original[entry])) << entry;
+      } else if (entry.ends_with(".jpg")) {
+        EXPECT_EQ(repacked[entry], original[entry]) << entry;
+      }
+    }
+  EXPECT_EQ(repacked["tune/van_dash.asNode"], original["tune/van_dash.asNode"]);
+}
+
+// An export without the objects the list starts unchecked still carries
+// the hitch points: the trailer hangs where the original's does; and a file
+// without them (as exports wrote before they kept them) hangs it where its
+// root lies.
+TEST_F(PackTest, WithoutItsHitchObjectsTheTrailerHangsWhereItDid) {
+  const std::string van = WriteVan();
+  std::map<std::string, Json> bounds;
+  for (const Json& mesh : Info(van)["meshes"]) bounds[mesh["name"]] = mesh["bounds"];
+  for (const bool hitchNodes : {true, false}) {
+    SCOPED_TRACE(hitchNodes ? "hitch nodes" : "no hitch nodes");
+    ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
+    if (!hitchNodes) {
+      Json gltf = Json::parse(std::ifstream(File("van.gltf")));
+      RemoveNode(gltf, "van hitch");
+      RemoveNode(gltf, "van_trailer hitch");
+      std::ofstream(File("van.gltf")) << gltf.dump();
+    }
+    const CliResult result = RunCli({"pack", File("van.gltf"), "-o", File("packed.ar")});
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    ExpectSameRender(van, File("packed.ar"), {"--trailer", "--fit", "--yaw", "90"}, dir);
+    for (const Json& mesh : Info(File("packed.ar"))["meshes"])
+      if (mesh["faces"] > 0) ExpectSameInfo(mesh["bounds"], bounds[mesh["name"]], mesh["name"]);
+  }
 }
 
 // Onto the original: nothing edited changes no entry; one edit changes its entry alone.

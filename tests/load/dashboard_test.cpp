@@ -118,4 +118,27 @@ TEST(AssembleDashboard, PlacesEachRoleAndTurnsGaugesAboutTheirPivots) {
   EXPECT_EQ(wheel.Vertices[0].Position, (Vec3{1, 0, 0}));
 }
 
+// Whatever order a dashboard's geometry had, the order its assembly gives
+// is given again by the import order worked out from it.
+TEST(AssembleDashboard, TheImportOrderOfAnAssembledOrderAssemblesToIt) {
+  const std::vector<std::vector<std::string>> imports = {
+      {"speed", "wheel", "dash"},
+      {"wheel_spokes", "dash", "wheel", "tach"},
+      {"wheel_dash", "gauge", "dash"},
+      {"dash_wheel", "roof", "wheel"},
+      {"roof", "gear"},
+      {"wheel"},
+      {},
+  };
+  for (const std::vector<std::string>& import : imports) {
+    C3DModel assembled = MeshesNamed(import);
+    AssembleDashboard({}, assembled);
+    std::vector<std::string> reordered;
+    for (const size_t i : DashboardImportOrder(Names(assembled))) reordered.push_back(Names(assembled)[i]);
+    C3DModel again = MeshesNamed(reordered);
+    AssembleDashboard({}, again);
+    EXPECT_EQ(Names(again), Names(assembled)) << testing::PrintToString(import);
+  }
+}
+
 }  // namespace

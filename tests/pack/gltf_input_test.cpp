@@ -121,6 +121,12 @@ struct Refusal {
   const char* Reason;
 };
 
+// An empty node under the first model, which marks a hitch point.
+void AddHitch(Json& file, const Json& node) {
+  file["nodes"][0]["children"].push_back(file["nodes"].size());
+  file["nodes"].push_back(node);
+}
+
 TEST(GltfInput, RefusalsNameTheElement) {
   const Refusal refusals[] = {
       {"two corners", [](Json& f) { f["accessors"][2]["count"] = 2; }, "2 corners are no whole triangles"},
@@ -130,6 +136,12 @@ TEST(GltfInput, RefusalsNameTheElement) {
       {"strip", [](Json& f) { f["meshes"][0]["primitives"][0]["mode"] = 5; }, "object \"BODY_H\", mesh \"tri\" primitive 0: mode 5 is not triangles"},
       {"node cycle", [](Json& f) { f["nodes"][1]["children"] = {0}; }, "cycle"},
       {"material name", [](Json& f) { f["materials"] = {{{"name", "\xE2\x98\x83"}}}; }, "material 0"},
+      {"hitch object", [](Json& f) { AddHitch(f, {{"name", "h"}, {"extras", {{"hitch", "../HITCH_H"}}}}); },
+       "node \"h\": the name \"../HITCH_H\""},
+      {"hitch point", [](Json& f) { AddHitch(f, {{"name", "car hitch"}, {"translation", {0, 1e39, 0}}}); },
+       "node \"car hitch\": its hitch point is not a finite number of floats"},
+      {"parameter text", [](Json& f) { f["nodes"][0]["extras"]["parameters"] = "dashpos \xE2\x98\x83"; },
+       "model \"car\": its parameter text: it has characters Windows-1252 lacks"},
   };
   for (const Refusal& refusal : refusals) {
     Json file = TriangleGltf();
