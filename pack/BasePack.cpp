@@ -366,7 +366,9 @@ PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath, const Lo
     const PackModel* baseModel = FindModel(base, model.Name);
     anyModel = anyModel || baseModel;
     if (baseModel && !SameTranslation(model, *baseModel))
-      out.Report.Ignored.push_back("model \"" + model.Name + "\": its root moved, but a load places each model itself (a trailer at its hitch)");
+      out.Report.Ignored.push_back("model \"" + model.Name +
+                                   "\": its root moved, but a load places each model itself "
+                                   "(a trailer at its hitch)");
     ObjectFinder finder(baseModel);
     std::vector<ObjectChange> changes;
     std::vector<std::string> pkgReasons;
