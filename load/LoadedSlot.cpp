@@ -52,6 +52,10 @@ void CLoadedSlot::Upload(int slot, int index, CImage image) {
   pictureSet_[at] = generation_;
 }
 
+void CLoadedSlot::ReleasePixels(size_t material) {
+  if (material < pictures_.size() && pictures_[material]) pictures_[material]->Pixels = {};
+}
+
 const PictureSource& CLoadedSlot::Source(size_t material) const {
   static const PictureSource kNone;
   return material < sources_.size() ? sources_[material] : kNone;

@@ -106,12 +106,12 @@ bool DecodeNamedTextures(const TMyZIP& archive, const std::vector<std::string>& 
   uint64_t takenBytes = 0;
   bool whole = true;
   DecodeInOrder(
-      count, request.DecodeThreads, request.Limits,
+      count, request.DecodeThreads, request.Limits, request.Work,
       [&](size_t i) { return FindTexture(reader, names[i]); },
       [&](size_t i, DecodedTexture& texture) {
         if (texture.Entry.empty()) return true;
         if (takenBytes >= request.Limits.MaxTextureBytesPerModel) return whole = false;
-        if (texture.Image) takenBytes += texture.Image->Pixels.size();
+        takenBytes += texture.Bytes;
         take(i, texture);
         return true;
       });

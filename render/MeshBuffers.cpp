@@ -31,42 +31,50 @@ void CMeshBuffers::Upload(const C3DModel& model) {
     const CMesh& mesh = model.Meshes.Unchecked(static_cast<int>(i));
     Mesh& held = meshes_[i];
     held.Faces = ArrangeFaces(mesh);
+    held.vertices = mesh.Vertices.Data();
     // Faces with corners of their own, one after the other, are drawn from
-    // the model's vertices as they are: no copy here, none in the GL.
+    // the model's vertices as they are: no copy here, none in the GL, no
+    // index to fetch.
     if (InVertexOrder(held.Faces.Corners)) {
       held.Faces.Corners = {};
-      held.vertices = mesh.Vertices.Data();
       continue;
     }
-    // Each run is drawn from consecutive corners: the rasteriser's fastest
-    // path, and no index to fetch.
-    held.corners.reserve(held.Faces.Corners.size());
-    for (const uint32_t index : held.Faces.Corners)
-      held.corners.push_back(mesh.Vertices.Unchecked(static_cast<int>(index)));
-    held.Faces.Corners = {};
-    held.vertices = held.corners.data();
-    if (!bufferObjects_ || held.corners.empty()) continue;
+    held.indexed = true;
+    if (!bufferObjects_ || held.Faces.Corners.empty()) continue;
+    const std::vector<uint32_t>& corners = held.Faces.Corners;
     glGenBuffers(1, &held.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(held.corners.size() * sizeof(CVertex)),
-                 held.corners.data(), GL_STATIC_DRAW);
-    held.corners = {};
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(static_cast<size_t>(mesh.Vertices.Count()) * sizeof(CVertex)),
+                 mesh.Vertices.Data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &held.cornerBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.cornerBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(uint32_t)),
+                 corners.data(), GL_STATIC_DRAW);
+    held.Faces.Corners = {};
     held.vertices = nullptr;
   }
-  if (bufferObjects_) glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (bufferObjects_) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
 }
 
 void CMeshBuffers::DeleteBuffers() {
   for (Mesh& held : meshes_) {
     if (held.vertexBuffer) glDeleteBuffers(1, &held.vertexBuffer);
+    if (held.cornerBuffer) glDeleteBuffers(1, &held.cornerBuffer);
   }
   meshes_.clear();
+  bound_ = nullptr;
 }
 
-void CMeshBuffers::Bind(int mesh) const {
+void CMeshBuffers::Bind(int mesh) {
   const Mesh& held = meshes_[static_cast<size_t>(mesh)];
+  bound_ = &held;
   const CVertex* base = held.vertices;
   if (held.vertexBuffer) glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
+  if (held.cornerBuffer) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.cornerBuffer);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -75,14 +83,24 @@ void CMeshBuffers::Bind(int mesh) const {
   glNormalPointer(GL_FLOAT, sizeof(CVertex), At(base, offsetof(CVertex, Normal)));
 }
 
-void CMeshBuffers::Unbind() const {
+void CMeshBuffers::Unbind() {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  if (bufferObjects_) glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (bufferObjects_) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  }
+  bound_ = nullptr;
 }
 
 void CMeshBuffers::DrawRun(const CFaceRun& run) const {
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.FirstCorner),
-               static_cast<GLsizei>(run.CornerCount));
+  if (!bound_->indexed) {
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.FirstCorner),
+                 static_cast<GLsizei>(run.CornerCount));
+    return;
+  }
+  const uint32_t* corners = bound_->cornerBuffer ? nullptr : bound_->Faces.Corners.data();
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.CornerCount), GL_UNSIGNED_INT,
+                 At(corners, run.FirstCorner * sizeof(uint32_t)));
 }

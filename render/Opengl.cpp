@@ -77,7 +77,14 @@ void COpenGL::Resize(int width, int height) {
   glLoadIdentity();
 }
 
-void COpenGL::Sync(const CLoadedSlot& slot) {
+void COpenGL::Sync(const CLoadedSlot& slot) { SyncSlot(slot, {}); }
+
+void COpenGL::SyncReleasingPixels(CLoadedSlot& slot) {
+  SyncSlot(slot, [&](size_t material) { slot.ReleasePixels(material); });
+}
+
+void COpenGL::SyncSlot(const CLoadedSlot& slot,
+                       const std::function<void(size_t material)>& uploaded) {
   const int index = slot.Index();
   RequireSlot(index);
   Synced& synced = synced_[static_cast<size_t>(index)];
@@ -92,9 +99,13 @@ void COpenGL::Sync(const CLoadedSlot& slot) {
     const bool emptied = slot.PicturesEmptied() > synced.Pictures;
     if (emptied) RenewTextureNames(index);
     const MaterialPictures& pictures = slot.Pictures();
-    for (size_t m = 0; m < pictures.size(); ++m)
-      if (pictures[m] && (emptied || slot.PictureSet(m) > synced.Pictures))
-        UploadPicture(index, static_cast<int>(m), *pictures[m]);
+    for (size_t m = 0; m < pictures.size(); ++m) {
+      // Pixels let go stay in the GL as they were.
+      if (!pictures[m] || !PictureUsable(*pictures[m])) continue;
+      if (!emptied && slot.PictureSet(m) <= synced.Pictures) continue;
+      UploadPicture(index, static_cast<int>(m), *pictures[m]);
+      if (uploaded) uploaded(m);
+    }
     synced.Pictures = slot.Generation();
   }
 }
@@ -188,7 +199,7 @@ void COpenGL::DrawMesh(const CLoadedSlot& slot, int meshIndex, const Colour4& co
                        const MeshFlags* selected, bool textured) {
   Sync(slot);
   const CMesh& mesh = slot.Model.Meshes[meshIndex];
-  const CMeshBuffers& geometry = geometry_[static_cast<size_t>(slot.Index())];
+  CMeshBuffers& geometry = geometry_[static_cast<size_t>(slot.Index())];
   // A mesh added without telling the slot has nothing uploaded to draw.
   if (meshIndex >= geometry.MeshCount()) return;
   const CMeshFaces& faces = geometry.Faces(meshIndex);

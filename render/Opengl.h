@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,10 @@ class COpenGL : public CCamera {
   // the GL accepts leaves its entry as it was. A slot outside the store
   // raises ListIndexError. Drawing calls it.
   void Sync(const CLoadedSlot& slot);
+  // Sync, letting each picture's pixels go as soon as the GL holds them
+  // (CLoadedSlot::ReleasePixels): for a slot that is drawn, never exported,
+  // and never copied to another context.
+  void SyncReleasingPixels(CLoadedSlot& slot);
 
   // Clears the frame and sets up light and camera; the axis when asked.
   void BeginFrame(bool showAxis);
@@ -65,6 +70,8 @@ class COpenGL : public CCamera {
     uint64_t Pictures = 0;
   };
 
+  // `uploaded(m)` after material m's picture went to the GL; may be empty.
+  void SyncSlot(const CLoadedSlot& slot, const std::function<void(size_t material)>& uploaded);
   void UploadPicture(int slot, int index, const CImage& image);
   void RenewTextureNames(int slot);
   void ReportOutsideIndex(const CMesh& mesh, int index, int slot);

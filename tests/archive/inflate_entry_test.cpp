@@ -29,7 +29,8 @@ Entry WrittenEntry(Method method, const std::string& text = kText) {
   }
   TMyZIP archive;
   archive.OpenBytes(Shared(ReadBytesFile(method == Method::Bzip2 ? repacked : written)));
-  const std::span<const uint8_t> data = *archive.EntryData(0);
+  const ArchivePiece piece = *archive.EntryData(0);
+  const std::span<const uint8_t> data = piece.Bytes();
   return {archive.FileHeaders()[0], {data.begin(), data.end()}};
 }
 
