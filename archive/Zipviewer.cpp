@@ -271,6 +271,20 @@ void TMyZIP::UseLimits(const LoadLimits& limits) const {
 }
 
 StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
+  return Unpack(index, wanted, [&](const TZipFileHeader& header, std::span<const uint8_t> data,
+                                   const LoadLimits& limits) {
+    return InflateEntry(header, data, wanted, limits);
+  });
+}
+
+StreamPtr TMyZIP::CheckEntry(size_t index, uint64_t kept) const {
+  return Unpack(index, kWholeEntry, [&](const TZipFileHeader& header,
+                                        std::span<const uint8_t> data, const LoadLimits& limits) {
+    return ::CheckEntry(header, data, kept, limits);
+  });
+}
+
+StreamPtr TMyZIP::Unpack(size_t index, uint64_t wanted, const Unpacker& unpack) const {
   const TZipFileHeader& header = headers_.at(index);
   const ReadingScope reading(*ledger_, index);
   if (reading.Failed()) return nullptr;
@@ -304,7 +318,9 @@ StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
   }
   InflatedEntry inflated = [&] {
     const ArchivePiece data = Read(located->DataOffset, located->DataSize);
-    return InflateEntry(header, data.Bytes(), wanted, limits);
+    // Short only when the file has shrunk since it was opened.
+    if (data.Bytes().size() < located->DataSize) return InflatedEntry{{}, EntryFault::Truncated, 0};
+    return unpack(header, data.Bytes(), limits);
   }();
   {
     const std::lock_guard lock(ledger_->Mutex);

@@ -96,6 +96,9 @@ class TMyZIP {
   // An entry that failed is noted with its reason and never unpacked again:
   // an archive is opened for one load. Safe on several threads at once.
   StreamPtr ReadEntry(size_t index, uint64_t wanted = kWholeEntry) const;
+  // The same for the whole entry, unpacked and checked (CheckEntry in
+  // InflateEntry.h), of which only its first `kept` bytes are kept.
+  StreamPtr CheckEntry(size_t index, uint64_t kept) const;
   // The reasons, each naming its entry, in directory order.
   std::vector<std::string> UnreadEntries() const;
   // The reason the first entry of that FileName failed, or empty.
@@ -115,6 +118,11 @@ class TMyZIP {
 
   struct Ledger;
   class ReadingScope;
+  using Unpacker = std::function<InflatedEntry(const TZipFileHeader&, std::span<const uint8_t> data,
+                                               const LoadLimits&)>;
+
+  // ReadEntry's budget and faults around one way of unpacking the entry's data.
+  StreamPtr Unpack(size_t index, uint64_t wanted, const Unpacker& unpack) const;
 
   void ReadDirectory();
   // Sets `fault`, when given, to why the record cannot be located.
@@ -171,6 +179,9 @@ class SubArchiveReader {
   explicit SubArchiveReader(const SubArchive& subArchive);
   // The first entry of that name; an empty stream when missing or damaged.
   StreamPtr ExtractNamedEntry(std::string_view name) const;
+  // The same, checked whole with only its first `kept` bytes kept
+  // (TMyZIP::CheckEntry).
+  StreamPtr CheckNamedEntry(std::string_view name, uint64_t kept) const;
 
  private:
   const TMyZIP& archive_;

@@ -7,15 +7,13 @@
 // since glTF holds no other of these kinds;
 // OUTDIR/sphere-4m.ar: one UV sphere of 4,000,000 indexed triangles in 40
 // objects with one 1024 x 1024 JPEG texture.
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "bench/GeneratorMain.h"
 #include "bench/GlbFile.h"
+#include "bench/PaintedPicture.h"
 #include "bench/UvSphere.h"
 #include "demo/ImageWriters.h"
 #include "demo/PkgBuilder.h"
@@ -44,30 +42,6 @@ std::string PartName(int part) {
   char name[16];
   std::snprintf(name, sizeof name, "part%02d", part);
   return name;
-}
-
-// Tiles of shifting colour under waves and grain: about as hard to compress
-// as a painted texture.
-CImage PaintedPicture(uint32_t side, int seed) {
-  std::minstd_rand grain(static_cast<unsigned>(seed) + 1);
-  CImage image{side, side, std::vector<uint8_t>(size_t{side} * side * 4)};
-  const uint32_t tileSide = side / 8;
-  for (uint32_t y = 0; y < side; ++y)
-    for (uint32_t x = 0; x < side; ++x) {
-      const uint32_t tile = x / tileSide + 8 * (y / tileSide) + static_cast<uint32_t>(seed);
-      const float wave = 30 * std::sin(0.05f * static_cast<float>(x)) *
-                         std::cos(0.03f * static_cast<float>(y));
-      const auto channel = [&](uint32_t base) {
-        const float value = static_cast<float>(base) + wave + static_cast<float>(grain() % 24);
-        return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
-      };
-      uint8_t* p = &image.Pixels[(size_t{y} * side + x) * 4];
-      p[0] = channel(60 + tile * 37 % 120);
-      p[1] = channel(60 + tile * 53 % 120);
-      p[2] = channel(60 + tile * 71 % 120);
-      p[3] = 255;
-    }
-  return image;
 }
 
 ZipEntrySpec PictureEntry(int part, const CImage& picture, const std::vector<uint8_t>& jpeg) {
@@ -115,7 +89,8 @@ void WriteHeavyVehicle(const std::filesystem::path& directory) {
   for (int part = 0; part < kParts; ++part) {
     strips.push_back(PartSphere(part));
     names.push_back(PartName(part));
-    const CImage picture = PaintedPicture(SideOf(part), part);
+    const CImage picture = PaintedPicture(SideOf(part), static_cast<unsigned>(part) + 1,
+                                          static_cast<uint32_t>(part));
     jpegs.push_back(WriteJpeg(picture, 90));
     pictures.push_back(PictureEntry(part, picture, jpegs.back()));
   }
@@ -132,7 +107,7 @@ void WriteLargeSphere(const std::filesystem::path& directory) {
   for (int ring = 0; ring < kLargeGrid.Rings; ring += kLargeRingsPerObject)
     strips.push_back(SphereBand({0, 0, 0}, 1.0f, kLargeGrid, ring, ring + kLargeRingsPerObject));
   const std::string skin = "sphere_skin";
-  const std::vector<uint8_t> jpeg = WriteJpeg(PaintedPicture(kSide, 0), 90);
+  const std::vector<uint8_t> jpeg = WriteJpeg(PaintedPicture(kSide, 7), 90);
   WriteZipFile((directory / "sphere-4m.ar").string(),
                {{"geometry/sphere.pkg", ObjectsPkg(strips, {skin}, false)},
                 {"jpg/" + skin + ".jpg", jpeg, false}});

@@ -5,6 +5,7 @@
 
 #include "cli/Diagnostics.h"
 #include "cli/FitCamera.h"
+#include "core/MallocArena.h"
 #include "load/ObjectList.h"
 #include "render/CameraControl.h"
 #include "render/OffscreenView.h"
@@ -38,6 +39,8 @@ CImage PaintLoaded(COffscreenView& view, const RenderSettings& settings,
                    const std::vector<bool>& dashboards, CLoadedSlot& vehicle,
                    CLoadedSlot& background) {
   COpenGL& renderer = view.Renderer;
+  // The load's buffers are done with before the GL takes its copies.
+  ReturnFreedMemory();
   // One frame needs the pictures in the GL only: each goes from memory as
   // soon as it is there.
   renderer.SyncReleasingPixels(background);

@@ -53,7 +53,9 @@ void CLoadedSlot::Upload(int slot, int index, CImage image) {
 }
 
 void CLoadedSlot::ReleasePixels(size_t material) {
-  if (material < pictures_.size() && pictures_[material]) pictures_[material]->Pixels = {};
+  // Swapped out: assigning {} would keep the memory.
+  if (material < pictures_.size() && pictures_[material])
+    std::vector<uint8_t>().swap(pictures_[material]->Pixels);
 }
 
 const PictureSource& CLoadedSlot::Source(size_t material) const {

@@ -31,7 +31,12 @@ class DecodeQueue {
  public:
   DecodeQueue(size_t count, size_t workers, const LoadLimits& limits, PictureWork work,
               const std::function<FoundTexture(size_t)>& find)
-      : find_(find), limits_(limits), work_(work), window_(kAheadPerWorker * workers), jobs_(count) {
+      : find_(find),
+        limits_(limits),
+        work_(work),
+        // A check keeps no pixels: nothing to bound.
+        window_(work == PictureWork::Check ? count : kAheadPerWorker * workers),
+        jobs_(count) {
     try {
       for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
     } catch (...) {

@@ -22,6 +22,15 @@ bool InVertexOrder(const std::vector<uint32_t>& corners) {
   return true;
 }
 
+// Corners 16 bits wide where every vertex has such an index: half the
+// driver's copy of them.
+template <class Index>
+void CopyCorners(const std::vector<uint32_t>& corners) {
+  const std::vector<Index> narrowed(corners.begin(), corners.end());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrowed.size() * sizeof(Index)),
+               narrowed.data(), GL_STATIC_DRAW);
+}
+
 }  // namespace
 
 void CMeshBuffers::Upload(const C3DModel& model) {
@@ -32,37 +41,28 @@ void CMeshBuffers::Upload(const C3DModel& model) {
     Mesh& held = meshes_[i];
     held.Faces = ArrangeFaces(mesh);
     held.vertices = mesh.Vertices.Data();
-    // Faces with corners of their own, one after the other, are drawn from
-    // the model's vertices as they are: no copy here, none in the GL, no
-    // index to fetch.
+    // Faces with corners of their own, one after the other, need no index.
+    // (Swapped out: assigning {} would keep the memory.)
     if (InVertexOrder(held.Faces.Corners)) {
-      held.Faces.Corners = {};
+      std::vector<uint32_t>().swap(held.Faces.Corners);
       continue;
     }
     held.indexed = true;
     if (!bufferObjects_ || held.Faces.Corners.empty()) continue;
-    const std::vector<uint32_t>& corners = held.Faces.Corners;
-    glGenBuffers(1, &held.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(static_cast<size_t>(mesh.Vertices.Count()) * sizeof(CVertex)),
-                 mesh.Vertices.Data(), GL_STATIC_DRAW);
     glGenBuffers(1, &held.cornerBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.cornerBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(uint32_t)),
-                 corners.data(), GL_STATIC_DRAW);
-    held.Faces.Corners = {};
-    held.vertices = nullptr;
+    held.shortCorners = mesh.Vertices.Count() <= 0x10000;
+    if (held.shortCorners)
+      CopyCorners<uint16_t>(held.Faces.Corners);
+    else
+      CopyCorners<uint32_t>(held.Faces.Corners);
+    std::vector<uint32_t>().swap(held.Faces.Corners);
   }
-  if (bufferObjects_) {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  }
+  if (bufferObjects_) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void CMeshBuffers::DeleteBuffers() {
   for (Mesh& held : meshes_) {
-    if (held.vertexBuffer) glDeleteBuffers(1, &held.vertexBuffer);
     if (held.cornerBuffer) glDeleteBuffers(1, &held.cornerBuffer);
   }
   meshes_.clear();
@@ -73,7 +73,6 @@ void CMeshBuffers::Bind(int mesh) {
   const Mesh& held = meshes_[static_cast<size_t>(mesh)];
   bound_ = &held;
   const CVertex* base = held.vertices;
-  if (held.vertexBuffer) glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
   if (held.cornerBuffer) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.cornerBuffer);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -87,10 +86,7 @@ void CMeshBuffers::Unbind() {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  if (bufferObjects_) {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  }
+  if (bufferObjects_) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   bound_ = nullptr;
 }
 
@@ -101,6 +97,8 @@ void CMeshBuffers::DrawRun(const CFaceRun& run) const {
     return;
   }
   const uint32_t* corners = bound_->cornerBuffer ? nullptr : bound_->Faces.Corners.data();
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.CornerCount), GL_UNSIGNED_INT,
-                 At(corners, run.FirstCorner * sizeof(uint32_t)));
+  const GLenum type = bound_->shortCorners ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const size_t cornerSize = bound_->shortCorners ? sizeof(uint16_t) : sizeof(uint32_t);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.CornerCount), type,
+                 At(corners, run.FirstCorner * cornerSize));
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The geometry of one model slot as the GL draws it: per mesh, the corners of
 // its drawable faces in face order, uploaded once per model, and the runs of
-// faces with one material. A mesh whose faces take its vertices one after
-// the other is drawn from the model's own vertices; any other mesh by index,
-// its vertices and corners in buffer objects where the context has them, so
-// that the GL holds each vertex once however many faces share it. Without
-// buffer objects the model's vertices are drawn from, so the model must stay
-// as it was uploaded until the next Upload. Needs the context current.
+// faces with one material. Every mesh is drawn from the model's own
+// vertices, which a software rasteriser reads in place, so the model must
+// stay as it was uploaded until the next Upload. A mesh whose faces take its
+// vertices one after the other needs nothing more; any other is drawn by
+// index, its corners in a buffer object where the context has them.
+// Needs the context current.
 
 #include <cstdint>
 #include <vector>
@@ -33,10 +33,10 @@ class CMeshBuffers {
  private:
   struct Mesh {
     CMeshFaces Faces;  // Corners empty when drawn in vertex order or in a buffer object
-    const CVertex* vertices = nullptr;  // the model's, while not in a buffer object
+    const CVertex* vertices = nullptr;  // the model's
     bool indexed = false;               // drawn through the corners
-    uint32_t vertexBuffer = 0;
     uint32_t cornerBuffer = 0;
+    bool shortCorners = false;  // 16-bit in the buffer object, else 32-bit
   };
 
   void DeleteBuffers();

@@ -14,8 +14,10 @@ namespace {
 constexpr Colour4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Some 20,000 triangles: a part of the frame the driver draws before it
-// takes more; see COpenGL::HandOver.
+// takes more; see COpenGL::HandOver. A longer run of faces goes in parts
+// of whole triangles no longer than that.
 constexpr uint32_t kCornersPerHandOver = 1u << 16;
+constexpr uint32_t kCornersPerPart = kCornersPerHandOver / 3 * 3;
 
 // A slot outside the store ends the frame like any list index out of range.
 void RequireSlot(int slot) {
@@ -210,8 +212,11 @@ void COpenGL::DrawMesh(const CLoadedSlot& slot, int meshIndex, const Colour4& co
   geometry.Bind(meshIndex);
   for (const CFaceRun& run : faces.Runs) {
     ApplyMaterial(slot, run.Material, isSelected, textured);
-    geometry.DrawRun(run);
-    HandOver(run.CornerCount);
+    for (uint32_t done = 0; done < run.CornerCount; done += kCornersPerPart) {
+      const uint32_t corners = std::min(kCornersPerPart, run.CornerCount - done);
+      geometry.DrawRun({run.Material, run.FirstCorner + done, corners});
+      HandOver(corners);
+    }
   }
   geometry.Unbind();
 }

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "textures/JpegCodec.h"
 #include "textures/Texreader.h"
+#include "textures/TgaHeader.h"
 #include "textures/TgaReader.h"
 
 namespace {
@@ -67,6 +68,12 @@ std::optional<PictureSize> CheckImageStream(const CMemoryStream& stream, int kin
     default:
       return std::nullopt;
   }
+}
+
+uint64_t BytesToCheck(int kind) {
+  if (kind == kImageTga) return kTgaHeaderSize;
+  if (kind == kImageTex) return kTexHeaderSize;
+  return UINT64_MAX;
 }
 
 std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui,

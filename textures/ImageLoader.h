@@ -21,8 +21,13 @@ std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, Use
 
 // The size LoadImageStream would decode the stream to, with the same message
 // when it would give nothing; the pixels are read and let go, never kept.
+// Only the stream's first BytesToCheck(kind) bytes are read.
 std::optional<PictureSize> CheckImageStream(const CMemoryStream& stream, int kind,
                                             UserInteraction* ui, const LoadLimits& limits = {});
+
+// How many of a picture's first bytes CheckImageStream reads: a TGA's or
+// TEX's header, every byte of a JPEG.
+uint64_t BytesToCheck(int kind);
 
 // The picture in a file. TGA when the extension is ".tga" or kind is
 // kImageTga, else JPEG when ".jpg" or kImageJpeg, else TEX when ".tex" or

@@ -53,6 +53,18 @@ TEST_P(Damage, GivesNothingButItsFault) {
   EXPECT_TRUE(inflated.Bytes.empty());
 }
 
+// A check that keeps only the start finds every fault a whole read finds,
+// having unpacked as much.
+TEST_P(Damage, IsFoundAlikeByACheck) {
+  Entry entry = WrittenEntry(GetParam().method);
+  GetParam().damage(entry);
+  const InflatedEntry read = InflateEntry(entry.header, entry.data);
+  const InflatedEntry checked = CheckEntry(entry.header, entry.data, 4);
+  EXPECT_EQ(checked.Fault, read.Fault);
+  EXPECT_EQ(checked.Produced, read.Produced);
+  EXPECT_TRUE(checked.Bytes.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, Damage,
     testing::Values(
@@ -112,6 +124,18 @@ TEST(InflateEntry, APrefixIsInflatedAlone) {
     ASSERT_EQ(inflated.Fault, EntryFault::None) << static_cast<int>(method);
     EXPECT_EQ(std::string(inflated.Bytes.begin(), inflated.Bytes.end()), "0123456789");
     EXPECT_LE(inflated.Produced, 10u);
+  }
+}
+
+// A check reads the whole entry, its checksum too, and keeps its start.
+TEST(CheckEntry, KeepsTheStartOfAnEntryCheckedWhole) {
+  const std::string text = "0123456789" + std::string(1000000, 'z');
+  for (const Method method : {Method::Stored, Method::Deflated, Method::Bzip2}) {
+    const Entry entry = WrittenEntry(method, text);
+    const InflatedEntry checked = CheckEntry(entry.header, entry.data, 10);
+    ASSERT_EQ(checked.Fault, EntryFault::None) << static_cast<int>(method);
+    EXPECT_EQ(std::string(checked.Bytes.begin(), checked.Bytes.end()), "0123456789");
+    EXPECT_EQ(checked.Produced, text.size());
   }
 }
 

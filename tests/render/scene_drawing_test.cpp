@@ -408,4 +408,25 @@ TEST_F(SceneDrawing, NewPicturesShowWithoutANewLoad) {
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kWhite));
 }
 
+// A frame drawn once needs the pictures only in the GL: they show as
+// before, and their pixels are gone from the slot, their sizes kept.
+TEST_F(SceneDrawing, PicturesLetGoOnceInTheGlStillShow) {
+  LookFromFront();
+  LightOff();
+  Show(QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}}, 2));
+  vehicleSlot.Model.Meshes[1].Faces[0].Material = vehicleSlot.Model.Meshes[1].Faces[1].Material = 1;
+  vehicleSlot.ModelChanged();
+  vehicleSlot.Upload(0, 0, SolidImage(2, 2, kBlue));
+  vehicleSlot.Upload(0, 1, SolidImage(1, 1, kYellow));
+  renderer.SyncReleasingPixels(vehicleSlot);
+  const CImage frame = Paint({});
+  EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kBlue));
+  EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, kYellow));
+  for (const auto& picture : vehicleSlot.Pictures()) {
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Pixels.capacity(), 0u);
+    EXPECT_GT(picture->Width, 0u);
+  }
+}
+
 }  // namespace
