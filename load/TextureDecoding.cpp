@@ -34,8 +34,7 @@ class DecodeQueue {
       : find_(find),
         limits_(limits),
         work_(work),
-        // A check keeps no pixels: nothing to bound.
-        window_(work == PictureWork::Check ? count : kAheadPerWorker * workers),
+        window_(kAheadPerWorker * workers),
         jobs_(count) {
     try {
       for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
