@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "archive/WholeInflate.h"
 #include "archive/Zipviewer.h"
 #include "core/MallocArena.h"
 
@@ -152,17 +153,25 @@ EntryFault DecodeThrough(Decoder& decoder, uint64_t limit, CheckedBytes& out) {
   }
 }
 
-// Copies a stored entry with `stored`, or unpacks it with `decode(decoder)`;
-// the fault found, or None.
+// Copies a stored entry with `stored(data)`, or unpacks it with
+// `decode(decoder)`, or, for a whole deflated entry inflated at once, hands
+// its bytes to `stored`; the fault found, or None.
 template <class Stored, class DecodeWith>
-EntryFault UnpackByMethod(const TZipFileHeader& header, std::span<const uint8_t> data,
+EntryFault UnpackByMethod(const TZipFileHeader& header, std::span<const uint8_t> data, bool whole,
                           const Stored& stored, const DecodeWith& decode) {
   switch (header.CompressionMethod) {
     case kMethodStored:
-      stored();
+      stored(data);
       return EntryFault::None;
     case kMethodDeflated: {
-      if (header.UncompressedSize > kMaxDeflateRatio * data.size()) return EntryFault::ImpossibleSize;
+      const uint64_t size = header.UncompressedSize;
+      if (size > kMaxDeflateRatio * data.size()) return EntryFault::ImpossibleSize;
+      if (whole && size <= kMaxWholeInflateRatio * data.size()) {
+        if (const auto bytes = InflateWhole(data, size)) {
+          stored(std::span<const uint8_t>(*bytes));
+          return EntryFault::None;
+        }
+      }
       Inflater inflater(data);
       return decode(inflater);
     }
@@ -247,8 +256,10 @@ InflatedEntry CheckEntry(const TZipFileHeader& header, std::span<const uint8_t> 
   CheckedBytes checked;
   checked.Kept = kept;
   result.Fault = UnpackByMethod(
-      header, data,
-      [&] { checked.Take(data.data(), static_cast<size_t>(std::min<uint64_t>(data.size(), limit))); },
+      header, data, true,
+      [&](std::span<const uint8_t> bytes) {
+        checked.Take(bytes.data(), static_cast<size_t>(std::min<uint64_t>(bytes.size(), limit)));
+      },
       [&](auto& decoder) { return DecodeThrough(decoder, limit, checked); });
   if (result.Fault == EntryFault::None && checked.Produced != size)
     result.Fault = EntryFault::WrongSize;
@@ -272,10 +283,10 @@ InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t
       std::min(limit, std::max<uint64_t>(kFirstBuffer, kMaxDeflateRatio * data.size()));
   std::vector<uint8_t>& bytes = result.Bytes;
   result.Fault = UnpackByMethod(
-      header, data,
-      [&] {
-        bytes.assign(data.begin(),
-                     data.begin() + static_cast<long>(std::min<uint64_t>(data.size(), limit)));
+      header, data, whole,
+      [&](std::span<const uint8_t> copied) {
+        bytes.assign(copied.begin(),
+                     copied.begin() + static_cast<long>(std::min<uint64_t>(copied.size(), limit)));
       },
       [&](auto& decoder) { return Decode(decoder, limit, firstBuffer, bytes); });
   const uint64_t expected = whole ? size : wanted;

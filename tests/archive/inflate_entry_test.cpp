@@ -102,9 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Digits that deflate to about half: inflated at once, where zeros that
+// deflate a thousandfold go through the streaming decoder.
+std::string Digits(size_t count) {
+  std::string digits;
+  uint32_t state = 1;
+  for (size_t i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    digits += static_cast<char>('0' + (state >> 16) % 10);
+  }
+  return digits;
+}
+
 TEST(InflateEntry, StoredDeflatedAndBzip2EntriesComeOutWhole) {
   for (const Method method : {Method::Stored, Method::Deflated, Method::Bzip2}) {
-    for (const std::string& text : {kText, std::string(100000, 'z'), std::string()}) {
+    for (const std::string& text : {kText, std::string(100000, 'z'), Digits(300000), std::string()}) {
       const Entry entry = WrittenEntry(method, text);
       const InflatedEntry inflated = InflateEntry(entry.header, entry.data);
       ASSERT_EQ(inflated.Fault, EntryFault::None) << static_cast<int>(method) << " " << text.size();
