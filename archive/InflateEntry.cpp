@@ -153,12 +153,13 @@ EntryFault DecodeThrough(Decoder& decoder, uint64_t limit, CheckedBytes& out) {
   }
 }
 
-// Copies a stored entry with `stored(data)`, or unpacks it with
-// `decode(decoder)`, or, for a whole deflated entry inflated at once, hands
-// its bytes to `stored`; the fault found, or None.
-template <class Stored, class DecodeWith>
+// Copies a stored entry with `stored(data)`, hands a whole deflated entry
+// inflated at once to `inflated(bytes)`, or unpacks it with
+// `decode(decoder)`; the fault found, or None.
+template <class Stored, class Inflated, class DecodeWith>
 EntryFault UnpackByMethod(const TZipFileHeader& header, std::span<const uint8_t> data, bool whole,
-                          const Stored& stored, const DecodeWith& decode) {
+                          const Stored& stored, const Inflated& inflated,
+                          const DecodeWith& decode) {
   switch (header.CompressionMethod) {
     case kMethodStored:
       stored(data);
@@ -167,8 +168,8 @@ EntryFault UnpackByMethod(const TZipFileHeader& header, std::span<const uint8_t>
       const uint64_t size = header.UncompressedSize;
       if (size > kMaxDeflateRatio * data.size()) return EntryFault::ImpossibleSize;
       if (whole && size <= kMaxWholeInflateRatio * data.size()) {
-        if (const auto bytes = InflateWhole(data, size)) {
-          stored(std::span<const uint8_t>(*bytes));
+        if (auto bytes = InflateWhole(data, size)) {
+          inflated(std::move(*bytes));
           return EntryFault::None;
         }
       }
@@ -260,6 +261,7 @@ InflatedEntry CheckEntry(const TZipFileHeader& header, std::span<const uint8_t> 
       [&](std::span<const uint8_t> bytes) {
         checked.Take(bytes.data(), static_cast<size_t>(std::min<uint64_t>(bytes.size(), limit)));
       },
+      [&](std::vector<uint8_t>&& bytes) { checked.Take(bytes.data(), bytes.size()); },
       [&](auto& decoder) { return DecodeThrough(decoder, limit, checked); });
   if (result.Fault == EntryFault::None && checked.Produced != size)
     result.Fault = EntryFault::WrongSize;
@@ -288,6 +290,7 @@ InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t
         bytes.assign(copied.begin(),
                      copied.begin() + static_cast<long>(std::min<uint64_t>(copied.size(), limit)));
       },
+      [&](std::vector<uint8_t>&& inflated) { bytes = std::move(inflated); },
       [&](auto& decoder) { return Decode(decoder, limit, firstBuffer, bytes); });
   const uint64_t expected = whole ? size : wanted;
   if (result.Fault == EntryFault::None && bytes.size() != expected)

@@ -41,10 +41,10 @@ CImage PaintLoaded(COffscreenView& view, const RenderSettings& settings,
   COpenGL& renderer = view.Renderer;
   // The load's buffers are done with before the GL takes its copies.
   ReturnFreedMemory();
-  // One frame needs the pictures in the GL only: each goes from memory as
-  // soon as it is there.
-  renderer.SyncReleasingPixels(background);
-  renderer.SyncReleasingPixels(vehicle);
+  // One frame needs the pictures and the faces in the GL only: they go
+  // from memory as soon as they are there.
+  renderer.SyncReleasing(background);
+  renderer.SyncReleasing(vehicle);
   ViewSettings look;
   ApplyViewControls(settings.Controls, look);
   for (const bool dashboard : dashboards) ApplyDashboardRules(renderer, look, dashboard);

@@ -58,6 +58,10 @@ void CLoadedSlot::ReleasePixels(size_t material) {
     std::vector<uint8_t>().swap(pictures_[material]->Pixels);
 }
 
+void CLoadedSlot::ReleaseFaces() {
+  for (CMesh& mesh : Model.Meshes) mesh.Faces = CValueList<CFace>();
+}
+
 const PictureSource& CLoadedSlot::Source(size_t material) const {
   static const PictureSource kNone;
   return material < sources_.size() ? sources_[material] : kNone;

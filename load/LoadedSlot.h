@@ -64,6 +64,8 @@ class CLoadedSlot : public TextureStore {
   // own copy and nothing else will read them: neither an export nor a
   // renderer that copies the slot again. The generations stay as they are.
   void ReleasePixels(size_t material);
+  // The same for the meshes' faces: their vertices, names and placements stay.
+  void ReleaseFaces();
 
   // The texture stages' store: a picture for this slot at a material's index
   // (others are ignored, as are pictures that are not whole).

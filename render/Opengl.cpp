@@ -81,8 +81,9 @@ void COpenGL::Resize(int width, int height) {
 
 void COpenGL::Sync(const CLoadedSlot& slot) { SyncSlot(slot, {}); }
 
-void COpenGL::SyncReleasingPixels(CLoadedSlot& slot) {
+void COpenGL::SyncReleasing(CLoadedSlot& slot) {
   SyncSlot(slot, [&](size_t material) { slot.ReleasePixels(material); });
+  slot.ReleaseFaces();
 }
 
 void COpenGL::SyncSlot(const CLoadedSlot& slot,

@@ -43,9 +43,10 @@ class COpenGL : public CCamera {
   // raises ListIndexError. Drawing calls it.
   void Sync(const CLoadedSlot& slot);
   // Sync, letting each picture's pixels go as soon as the GL holds them
-  // (CLoadedSlot::ReleasePixels): for a slot that is drawn, never exported,
-  // and never copied to another context.
-  void SyncReleasingPixels(CLoadedSlot& slot);
+  // (CLoadedSlot::ReleasePixels), and the meshes' faces once the GL holds
+  // their corners: for a slot that is drawn, never exported, and never
+  // copied to another context.
+  void SyncReleasing(CLoadedSlot& slot);
 
   // Clears the frame and sets up light and camera; the axis when asked.
   void BeginFrame(bool showAxis);

@@ -408,9 +408,9 @@ TEST_F(SceneDrawing, NewPicturesShowWithoutANewLoad) {
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kWhite));
 }
 
-// A frame drawn once needs the pictures only in the GL: they show as
-// before, and their pixels are gone from the slot, their sizes kept.
-TEST_F(SceneDrawing, PicturesLetGoOnceInTheGlStillShow) {
+// A frame drawn once needs the pictures and the faces only in the GL: they
+// show as before, and are gone from the slot, the pictures' sizes kept.
+TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
   LookFromFront();
   LightOff();
   Show(QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}}, 2));
@@ -418,8 +418,9 @@ TEST_F(SceneDrawing, PicturesLetGoOnceInTheGlStillShow) {
   vehicleSlot.ModelChanged();
   vehicleSlot.Upload(0, 0, SolidImage(2, 2, kBlue));
   vehicleSlot.Upload(0, 1, SolidImage(1, 1, kYellow));
-  renderer.SyncReleasingPixels(vehicleSlot);
+  renderer.SyncReleasing(vehicleSlot);
   const CImage frame = Paint({});
+  for (const CMesh& mesh : vehicleSlot.Model.Meshes) EXPECT_EQ(mesh.Faces.Count(), 0);
   EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kBlue));
   EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, kYellow));
   for (const auto& picture : vehicleSlot.Pictures()) {
