@@ -64,7 +64,7 @@ const char* StageText(const char* stage) {
 
 // A glTF file shows as the archive it packs into, made in memory.
 ArchiveBytes ReadArchiveOrPreview(const std::string& path) {
-  return GltfFormatOf(path) ? PackedPreview(path) : ReadArchiveFile(path);
+  return GltfFormatOf(path) ? ArchiveInMemory(PackedPreview(path)) : ReadArchiveFile(path);
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ StreamPtr SubArchiveReader::ExtractNamedEntry(std::string_view name) const {
   return EmptyIfNothing(ExtractEntry(archive_, found->second));
 }
 
+StreamPtr SubArchiveReader::CheckNamedEntry(std::string_view name, uint64_t kept) const {
+  const auto found = firstIndexByName_.find(AsciiUpper(name));
+  return EmptyIfNothing(found == firstIndexByName_.end()
+                            ? nullptr
+                            : archive_.CheckEntry(found->second, kept));
+}
+
 StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask) {
   const std::string upperMask = AsciiUpper(mask);
   return ExtractFirst(subArchive,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "archive/WholeInflate.h"
 #include "archive/Zipviewer.h"
 #include "core/MallocArena.h"
 
@@ -117,6 +118,71 @@ EntryFault Decode(Decoder& decoder, uint64_t limit, uint64_t firstBuffer,
   }
 }
 
+// Bytes an entry that is checked but not kept passes through at a time:
+// small enough to stay in the cache between the decoder and the checksum.
+constexpr size_t kCheckWindow = 64 * 1024;
+
+// What passes through a check: the first bytes, the count and the checksum.
+struct CheckedBytes {
+  std::vector<uint8_t> Head;
+  uint64_t Kept = 0;  // how many bytes Head takes at most
+  uint64_t Produced = 0;
+  uLong Crc = crc32(0, nullptr, 0);
+
+  void Take(const uint8_t* bytes, size_t n) {
+    Crc = crc32_z(Crc, bytes, n);
+    const size_t room = static_cast<size_t>(Kept - std::min<uint64_t>(Kept, Head.size()));
+    Head.insert(Head.end(), bytes, bytes + std::min(room, n));
+    Produced += n;
+  }
+};
+
+// As Decode, through a window instead of into one buffer.
+template <class Decoder>
+EntryFault DecodeThrough(Decoder& decoder, uint64_t limit, CheckedBytes& out) {
+  std::vector<uint8_t> window(kCheckWindow);
+  for (;;) {
+    if (out.Produced == limit) return EntryFault::None;
+    const size_t offered = static_cast<size_t>(std::min<uint64_t>(window.size(), limit - out.Produced));
+    size_t room = offered;
+    const Progress progress = decoder.Fill(window.data(), room);
+    out.Take(window.data(), offered - room);
+    if (progress == Progress::Error) return EntryFault::BadData;
+    if (progress == Progress::Starved) return EntryFault::Truncated;
+    if (progress == Progress::End) return EntryFault::None;
+  }
+}
+
+// Copies a stored entry with `stored(data)`, hands a whole deflated entry
+// inflated at once to `inflated(bytes)`, or unpacks it with
+// `decode(decoder)`; the fault found, or None.
+template <class Stored, class Inflated, class DecodeWith>
+EntryFault UnpackByMethod(const TZipFileHeader& header, std::span<const uint8_t> data, bool whole,
+                          const Stored& stored, const Inflated& inflated,
+                          const DecodeWith& decode) {
+  switch (header.CompressionMethod) {
+    case kMethodStored:
+      stored(data);
+      return EntryFault::None;
+    case kMethodDeflated: {
+      const uint64_t size = header.UncompressedSize;
+      if (size > kMaxDeflateRatio * data.size()) return EntryFault::ImpossibleSize;
+      if (whole && size <= kMaxWholeInflateRatio * data.size()) {
+        if (auto bytes = InflateWhole(data, size)) {
+          inflated(std::move(*bytes));
+          return EntryFault::None;
+        }
+      }
+      Inflater inflater(data);
+      return decode(inflater);
+    }
+    default: {
+      Bunzipper bunzipper(data);
+      return decode(bunzipper);
+    }
+  }
+}
+
 struct MethodName {
   uint16_t Method;
   const char* Name;
@@ -181,6 +247,31 @@ EntryFault RecordFault(const TZipFileHeader& header, const LoadLimits& limits) {
   return EntryFault::None;
 }
 
+InflatedEntry CheckEntry(const TZipFileHeader& header, std::span<const uint8_t> data,
+                         uint64_t kept, const LoadLimits& limits) {
+  InflatedEntry result;
+  result.Fault = RecordFault(header, limits);
+  if (result.Fault != EntryFault::None) return result;
+  const uint64_t size = header.UncompressedSize;
+  const uint64_t limit = size + 1;
+  CheckedBytes checked;
+  checked.Kept = kept;
+  result.Fault = UnpackByMethod(
+      header, data, true,
+      [&](std::span<const uint8_t> bytes) {
+        checked.Take(bytes.data(), static_cast<size_t>(std::min<uint64_t>(bytes.size(), limit)));
+      },
+      [&](std::vector<uint8_t>&& bytes) { checked.Take(bytes.data(), bytes.size()); },
+      [&](auto& decoder) { return DecodeThrough(decoder, limit, checked); });
+  if (result.Fault == EntryFault::None && checked.Produced != size)
+    result.Fault = EntryFault::WrongSize;
+  if (result.Fault == EntryFault::None && checked.Crc != header.Crc32)
+    result.Fault = EntryFault::BadChecksum;
+  result.Produced = checked.Produced;
+  if (result.Fault == EntryFault::None) result.Bytes = std::move(checked.Head);
+  return result;
+}
+
 InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t> data,
                            uint64_t wanted, const LoadLimits& limits) {
   InflatedEntry result;
@@ -193,25 +284,14 @@ InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t
   const uint64_t firstBuffer =
       std::min(limit, std::max<uint64_t>(kFirstBuffer, kMaxDeflateRatio * data.size()));
   std::vector<uint8_t>& bytes = result.Bytes;
-  switch (header.CompressionMethod) {
-    case kMethodStored:
-      bytes.assign(data.begin(), data.begin() + static_cast<long>(std::min<uint64_t>(data.size(), limit)));
-      break;
-    case kMethodDeflated: {
-      if (size > kMaxDeflateRatio * data.size()) {
-        result.Fault = EntryFault::ImpossibleSize;
-        return result;
-      }
-      Inflater inflater(data);
-      result.Fault = Decode(inflater, limit, firstBuffer, bytes);
-      break;
-    }
-    default: {
-      Bunzipper bunzipper(data);
-      result.Fault = Decode(bunzipper, limit, firstBuffer, bytes);
-      break;
-    }
-  }
+  result.Fault = UnpackByMethod(
+      header, data, whole,
+      [&](std::span<const uint8_t> copied) {
+        bytes.assign(copied.begin(),
+                     copied.begin() + static_cast<long>(std::min<uint64_t>(copied.size(), limit)));
+      },
+      [&](std::vector<uint8_t>&& inflated) { bytes = std::move(inflated); },
+      [&](auto& decoder) { return Decode(decoder, limit, firstBuffer, bytes); });
   const uint64_t expected = whole ? size : wanted;
   if (result.Fault == EntryFault::None && bytes.size() != expected)
     result.Fault = EntryFault::WrongSize;

@@ -106,15 +106,20 @@ struct DirectoryPlace {
 // A writer that put data before the archive left the locator's offset
 // short by that much, so the record is also looked for where it would
 // lie when it has no extensible data, right before the locator.
-std::optional<DirectoryPlace> Zip64Place(std::span<const uint8_t> bytes, uint64_t endRecordOffset) {
+std::optional<DirectoryPlace> Zip64Place(const ArchiveSource& source, uint64_t endRecordOffset) {
   if (endRecordOffset < kZip64LocatorSize) return std::nullopt;
   const uint64_t locator = endRecordOffset - kZip64LocatorSize;
-  if (Get32(&bytes[locator]) != kZip64LocatorSignature) return std::nullopt;
-  const uint64_t claimed = Get64(&bytes[locator + 8]);
+  const ArchivePiece locatorPiece = source.Read(locator, kZip64LocatorSize);
+  const std::span<const uint8_t> locatorBytes = locatorPiece.Bytes();
+  if (locatorBytes.size() < kZip64LocatorSize ||
+      Get32(locatorBytes.data()) != kZip64LocatorSignature)
+    return std::nullopt;
+  const uint64_t claimed = Get64(&locatorBytes[8]);
   for (const uint64_t record : {claimed, locator - std::min<uint64_t>(locator, kZip64EndRecordSize)}) {
-    const std::span<const uint8_t> found = Clipped(bytes, record, kZip64EndRecordSize);
-    if (record > locator || locator - record < kZip64EndRecordSize ||
-        Get32(found.data()) != kZip64EndRecordSignature)
+    if (record > locator || locator - record < kZip64EndRecordSize) continue;
+    const ArchivePiece piece = source.Read(record, kZip64EndRecordSize);
+    const std::span<const uint8_t> found = piece.Bytes();
+    if (found.size() < kZip64EndRecordSize || Get32(found.data()) != kZip64EndRecordSignature)
       continue;
     return DirectoryPlace{Get64(&found[48]), Get64(&found[40]), record};
   }
@@ -173,40 +178,54 @@ bool TMyZIP::Open(const std::string& path) {
 }
 
 bool TMyZIP::OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name) {
+  return OpenSource(ArchiveInMemory(std::move(bytes)), std::move(name));
+}
+
+bool TMyZIP::OpenSource(ArchiveSourcePtr source, std::string name) {
   *this = TMyZIP();
   archiveName_ = std::move(name);
-  bytes_ = *bytes;
-  owner_ = std::move(bytes);
+  size_ = source->Size();
+  source_ = std::move(source);
   ReadDirectory();
   return !headers_.empty();
 }
 
+ArchivePiece TMyZIP::Read(uint64_t offset, uint64_t n) const {
+  if (!source_) return ArchivePiece(std::span<const uint8_t>());
+  return source_->Read(offset, n);
+}
+
 void TMyZIP::ReadDirectory() {
-  const size_t tailSize = std::min(bytes_.size(), kEndRecordSize + kMaxCommentSize);
-  const std::span<const uint8_t> tail = bytes_.last(tailSize);
+  const uint64_t tailSize = std::min<uint64_t>(size_, kEndRecordSize + kMaxCommentSize);
+  const ArchivePiece tailPiece = Read(size_ - tailSize, tailSize);
+  const std::span<const uint8_t> tail = tailPiece.Bytes();
   const size_t endPos = FindEndRecord(tail);
   if (endPos == std::string::npos) {
     // An archive cut short starts like one but has lost its end.
-    const bool startsLikeArchive = bytes_.size() >= 4 && Get32(bytes_.data()) == kLocalHeaderSignature;
+    const ArchivePiece start = Read(0, 4);
+    const bool startsLikeArchive =
+        start.Bytes().size() == 4 && Get32(start.Bytes().data()) == kLocalHeaderSignature;
     directoryFault_ = startsLikeArchive ? kDamagedDirectoryMessage : kNotZipMessage;
     return;
   }
-  const uint64_t endRecordOffset = bytes_.size() - tailSize + endPos;
+  const uint64_t endRecordOffset = size_ - tailSize + endPos;
 
   DirectoryPlace place{Get32(&tail[endPos + 16]), Get32(&tail[endPos + 12]), endRecordOffset};
-  if (const auto zip64 = Zip64Place(bytes_, endRecordOffset)) place = *zip64;
+  if (const auto zip64 = Zip64Place(*source_, endRecordOffset)) place = *zip64;
   // Data before the archive (a self-extracting stub) moves every offset by
   // its length, which shows as a gap between the directory and its end
   // records. Taken as unzip takes it: only where the directory is found.
   uint64_t shift = 0;
   if (place.Offset <= place.End && place.Size <= place.End - place.Offset) {
     const uint64_t gap = place.End - place.Offset - place.Size;
-    const std::span<const uint8_t> moved = Clipped(bytes_, place.Offset + gap, 4);
-    if (gap > 0 && moved.size() == 4 && Get32(moved.data()) == kCentralHeaderSignature)
+    const ArchivePiece moved = Read(place.Offset + gap, 4);
+    if (gap > 0 && moved.Bytes().size() == 4 &&
+        Get32(moved.Bytes().data()) == kCentralHeaderSignature)
       shift = gap;
   }
   // Clipped to the file: a directory that claims more simply ends early.
-  const std::span<const uint8_t> directory = Clipped(bytes_, place.Offset + shift, place.Size);
+  const ArchivePiece directoryPiece = Read(place.Offset + shift, place.Size);
+  const std::span<const uint8_t> directory = directoryPiece.Bytes();
 
   size_t pos = 0;
   while (pos + kCentralHeaderSize <= directory.size() &&
@@ -224,28 +243,26 @@ void TMyZIP::ReadDirectory() {
 
 std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index, EntryFault* fault) const {
   const TZipFileHeader& header = headers_.at(index);
-  const std::span<const uint8_t> local =
-      Clipped(bytes_, header.LocalHeaderOffset, kLocalHeaderSize);
+  const ArchivePiece localPiece = Read(header.LocalHeaderOffset, kLocalHeaderSize);
+  const std::span<const uint8_t> local = localPiece.Bytes();
   if (local.size() != kLocalHeaderSize || Get32(local.data()) != kLocalHeaderSignature) {
     if (fault) *fault = EntryFault::Missing;
     return std::nullopt;
   }
   const uint64_t headerSize = kLocalHeaderSize + Get16(&local[26]) + Get16(&local[28]);
-  const uint64_t room = bytes_.size() - header.LocalHeaderOffset;
+  const uint64_t room = size_ - header.LocalHeaderOffset;
   if (header.CompressedSize > room || headerSize > room - header.CompressedSize) {
     if (fault) *fault = EntryFault::Truncated;
     return std::nullopt;
   }
-  const uint64_t recordSize = headerSize + header.CompressedSize;
-  const std::span<const uint8_t> record =
-      bytes_.subspan(header.LocalHeaderOffset, static_cast<size_t>(recordSize));
-  return LocalRecord{record, record.subspan(static_cast<size_t>(headerSize))};
+  return LocalRecord{headerSize + header.CompressedSize, header.LocalHeaderOffset + headerSize,
+                     header.CompressedSize};
 }
 
-std::optional<std::span<const uint8_t>> TMyZIP::EntryData(size_t index) const {
+std::optional<ArchivePiece> TMyZIP::EntryData(size_t index) const {
   const auto located = Locate(index);
   if (!located) return std::nullopt;
-  return located->Data;
+  return Read(located->DataOffset, located->DataSize);
 }
 
 void TMyZIP::UseLimits(const LoadLimits& limits) const {
@@ -254,6 +271,20 @@ void TMyZIP::UseLimits(const LoadLimits& limits) const {
 }
 
 StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
+  return Unpack(index, wanted, [&](const TZipFileHeader& header, std::span<const uint8_t> data,
+                                   const LoadLimits& limits) {
+    return InflateEntry(header, data, wanted, limits);
+  });
+}
+
+StreamPtr TMyZIP::CheckEntry(size_t index, uint64_t kept) const {
+  return Unpack(index, kWholeEntry, [&](const TZipFileHeader& header,
+                                        std::span<const uint8_t> data, const LoadLimits& limits) {
+    return ::CheckEntry(header, data, kept, limits);
+  });
+}
+
+StreamPtr TMyZIP::Unpack(size_t index, uint64_t wanted, const Unpacker& unpack) const {
   const TZipFileHeader& header = headers_.at(index);
   const ReadingScope reading(*ledger_, index);
   if (reading.Failed()) return nullptr;
@@ -285,7 +316,12 @@ StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
     NoteFault(index, fault);
     return nullptr;
   }
-  InflatedEntry inflated = InflateEntry(header, located->Data, wanted, limits);
+  InflatedEntry inflated = [&] {
+    const ArchivePiece data = Read(located->DataOffset, located->DataSize);
+    // Short only when the file has shrunk since it was opened.
+    if (data.Bytes().size() < located->DataSize) return InflatedEntry{{}, EntryFault::Truncated, 0};
+    return unpack(header, data.Bytes(), limits);
+  }();
   {
     const std::lock_guard lock(ledger_->Mutex);
     ledger_->Unpacked -= reserved - std::min(reserved, inflated.Produced);
@@ -331,8 +367,8 @@ SubArchive TMyZIP::Select(const std::function<bool(const TZipFileHeader&)>& want
   for (size_t i = 0; i < headers_.size(); ++i) {
     if (!wanted(headers_[i])) continue;
     const auto located = Locate(i);
-    const uint64_t size = located ? located->Whole.size() : 0;
-    if (selectedBytes + size > bytes_.size()) continue;
+    const uint64_t size = located ? located->WholeSize : 0;
+    if (selectedBytes + size > size_) continue;
     selectedBytes += size;
     selected.push_back(i);
   }
@@ -340,6 +376,7 @@ SubArchive TMyZIP::Select(const std::function<bool(const TZipFileHeader&)>& want
 }
 
 bool IsRefusedArchive(const TMyZIP& archive) {
-  const std::span<const uint8_t> bytes = archive.Bytes();
+  const ArchivePiece start = archive.Read(0, 4);
+  const std::span<const uint8_t> bytes = start.Bytes();
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "DAVE", 4) == 0;
 }

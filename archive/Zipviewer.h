@@ -1,6 +1,7 @@
 #pragma once
-// Reading vehicle archives (ZIP) in place: the archive is opened once, its
-// bytes read into memory or given, and its directory read. Name
+// Reading vehicle archives (ZIP) in place: the archive is opened once over
+// its source (its bytes in memory, or its file read in pieces), and its
+// directory read. Name
 // masks select sub-archives, and every entry is inflated straight from the
 // archive's bytes into memory of its own. Archive bytes are untrusted: a
 // directory that points outside the file ends where the data ends, a
@@ -17,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "archive/ArchiveSource.h"
 #include "archive/InflateEntry.h"
 #include "archive/MaskSet.h"
 #include "core/MemoryStream.h"
@@ -68,11 +70,14 @@ class TMyZIP {
   bool Open(const std::string& path);
   // The same for an archive held in memory, known by `name`.
   bool OpenBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string name = {});
+  // The same for an archive read from its source.
+  bool OpenSource(ArchiveSourcePtr source, std::string name = {});
 
   const std::vector<TZipFileHeader>& FileHeaders() const { return headers_; }
   const std::string& ArchiveName() const { return archiveName_; }
-  // Every byte of the opened file.
-  std::span<const uint8_t> Bytes() const { return bytes_; }
+  // The size of the opened file, and bytes of it (ArchiveSource::Read).
+  uint64_t Size() const { return size_; }
+  ArchivePiece Read(uint64_t offset, uint64_t n) const;
 
   // The sub-archive of the entries, in directory order, for which `wanted`
   // holds. Every entry past the point where the selected entries together
@@ -81,7 +86,7 @@ class TMyZIP {
   SubArchive Select(const std::function<bool(const TZipFileHeader&)>& wanted) const;
   // The compressed data of entry `index` of FileHeaders, or nothing when its
   // local header is missing or its data runs past the end of the file.
-  std::optional<std::span<const uint8_t>> EntryData(size_t index) const;
+  std::optional<ArchivePiece> EntryData(size_t index) const;
 
   // The limits of the load the archive is opened for; the defaults until then.
   void UseLimits(const LoadLimits& limits) const;
@@ -91,6 +96,9 @@ class TMyZIP {
   // An entry that failed is noted with its reason and never unpacked again:
   // an archive is opened for one load. Safe on several threads at once.
   StreamPtr ReadEntry(size_t index, uint64_t wanted = kWholeEntry) const;
+  // The same for the whole entry, unpacked and checked (CheckEntry in
+  // InflateEntry.h), of which only its first `kept` bytes are kept.
+  StreamPtr CheckEntry(size_t index, uint64_t kept) const;
   // The reasons, each naming its entry, in directory order.
   std::vector<std::string> UnreadEntries() const;
   // The reason the first entry of that FileName failed, or empty.
@@ -100,14 +108,21 @@ class TMyZIP {
   const std::string& DirectoryFault() const { return directoryFault_; }
 
  private:
-  // An entry's local header with its name, extra field and data; its data.
+  // Where an entry's local header with its name, extra field and data lies,
+  // and where its data lies.
   struct LocalRecord {
-    std::span<const uint8_t> Whole;
-    std::span<const uint8_t> Data;
+    uint64_t WholeSize = 0;
+    uint64_t DataOffset = 0;
+    uint64_t DataSize = 0;
   };
 
   struct Ledger;
   class ReadingScope;
+  using Unpacker = std::function<InflatedEntry(const TZipFileHeader&, std::span<const uint8_t> data,
+                                               const LoadLimits&)>;
+
+  // ReadEntry's budget and faults around one way of unpacking the entry's data.
+  StreamPtr Unpack(size_t index, uint64_t wanted, const Unpacker& unpack) const;
 
   void ReadDirectory();
   // Sets `fault`, when given, to why the record cannot be located.
@@ -115,8 +130,8 @@ class TMyZIP {
   void NoteFault(size_t index, EntryFault fault) const;
 
   std::string archiveName_;
-  std::shared_ptr<const std::vector<uint8_t>> owner_;  // keeps bytes_ alive
-  std::span<const uint8_t> bytes_;
+  ArchiveSourcePtr source_;
+  uint64_t size_ = 0;
   std::vector<TZipFileHeader> headers_;
   std::string directoryFault_;
   std::unique_ptr<Ledger> ledger_;
@@ -164,6 +179,9 @@ class SubArchiveReader {
   explicit SubArchiveReader(const SubArchive& subArchive);
   // The first entry of that name; an empty stream when missing or damaged.
   StreamPtr ExtractNamedEntry(std::string_view name) const;
+  // The same, checked whole with only its first `kept` bytes kept
+  // (TMyZIP::CheckEntry).
+  StreamPtr CheckNamedEntry(std::string_view name, uint64_t kept) const;
 
  private:
   const TMyZIP& archive_;

@@ -39,10 +39,10 @@ int AddAccessor(tinygltf::Model& model, int view, size_t offset, int componentTy
   return static_cast<int>(model.accessors.size() - 1);
 }
 
-tinygltf::Primitive Primitive(tinygltf::Model& model, const StripData& strip) {
+tinygltf::Primitive Primitive(tinygltf::Model& model, const StripData& strip, int material) {
   tinygltf::Primitive primitive;
   primitive.mode = TINYGLTF_MODE_TRIANGLES;
-  primitive.material = 0;
+  primitive.material = material;
   const size_t count = strip.Vertices.size();
   const int vertices = AddView(model, strip.Vertices.data(), count * sizeof(CVertex),
                                TINYGLTF_TARGET_ARRAY_BUFFER, sizeof(CVertex));
@@ -74,25 +74,34 @@ tinygltf::Primitive Primitive(tinygltf::Model& model, const StripData& strip) {
 
 void WriteTexturedGlb(const std::string& path, const std::vector<StripData>& strips,
                       const std::vector<uint8_t>& jpeg) {
+  WriteTexturedGlb(path, strips, {jpeg}, std::vector<size_t>(strips.size(), 0));
+}
+
+void WriteTexturedGlb(const std::string& path, const std::vector<StripData>& strips,
+                      const std::vector<std::vector<uint8_t>>& jpegs,
+                      const std::vector<size_t>& pictureOfStrip) {
   tinygltf::Model model;
   model.asset.version = "2.0";
 
   tinygltf::Mesh mesh;
-  for (const StripData& strip : strips) mesh.primitives.push_back(Primitive(model, strip));
+  for (size_t i = 0; i < strips.size(); ++i)
+    mesh.primitives.push_back(Primitive(model, strips[i], static_cast<int>(pictureOfStrip.at(i))));
   model.meshes.push_back(mesh);
 
-  // The picture stays the JPEG it is: a view into the buffer, not a file.
-  tinygltf::Image image;
-  image.mimeType = "image/jpeg";
-  image.bufferView = AddView(model, jpeg.data(), jpeg.size());
-  model.images.push_back(image);
-  tinygltf::Texture texture;
-  texture.source = 0;
-  model.textures.push_back(texture);
-  tinygltf::Material material;
-  material.pbrMetallicRoughness.baseColorTexture.index = 0;
-  material.pbrMetallicRoughness.metallicFactor = 0;
-  model.materials.push_back(material);
+  // Each picture stays the JPEG it is: a view into the buffer, not a file.
+  for (const std::vector<uint8_t>& jpeg : jpegs) {
+    tinygltf::Image image;
+    image.mimeType = "image/jpeg";
+    image.bufferView = AddView(model, jpeg.data(), jpeg.size());
+    model.images.push_back(image);
+    tinygltf::Texture texture;
+    texture.source = static_cast<int>(model.images.size() - 1);
+    model.textures.push_back(texture);
+    tinygltf::Material material;
+    material.pbrMetallicRoughness.baseColorTexture.index = texture.source;
+    material.pbrMetallicRoughness.metallicFactor = 0;
+    model.materials.push_back(material);
+  }
 
   tinygltf::Node node;
   node.mesh = 0;

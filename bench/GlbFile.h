@@ -12,3 +12,8 @@
 // std::runtime_error when the file cannot be written.
 void WriteTexturedGlb(const std::string& path, const std::vector<StripData>& strips,
                       const std::vector<uint8_t>& jpeg);
+
+// The same with a material per JPEG: strip i takes jpegs[pictureOfStrip[i]].
+void WriteTexturedGlb(const std::string& path, const std::vector<StripData>& strips,
+                      const std::vector<std::vector<uint8_t>>& jpegs,
+                      const std::vector<size_t>& pictureOfStrip);

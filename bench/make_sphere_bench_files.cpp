@@ -4,14 +4,12 @@
 // objects, each triangle with its own three vertices (some 25 MB of PKG3),
 // a transform per object and one 1024 x 1024 JPEG texture;
 // OUTDIR/sphere.glb: the same triangles and JPEG as binary glTF.
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "bench/GeneratorMain.h"
 #include "bench/GlbFile.h"
+#include "bench/PaintedPicture.h"
 #include "bench/UvSphere.h"
 #include "demo/ImageWriters.h"
 #include "demo/PkgBuilder.h"
@@ -46,29 +44,6 @@ std::string ObjectName(size_t object) {
   return (object < 10 ? "BAND0" : "BAND") + std::to_string(object);
 }
 
-// Tiles of shifting colour under waves and grain, so that the JPEG is about
-// as large as a painted texture of this size.
-CImage SkinPicture() {
-  std::minstd_rand grain(7);
-  CImage image{kTextureSide, kTextureSide, std::vector<uint8_t>(kTextureSide * kTextureSide * 4)};
-  for (uint32_t y = 0; y < kTextureSide; ++y)
-    for (uint32_t x = 0; x < kTextureSide; ++x) {
-      const uint32_t tile = x / 128 + 8 * (y / 128);
-      const float wave = 30 * std::sin(0.05f * static_cast<float>(x)) *
-                         std::cos(0.03f * static_cast<float>(y));
-      const auto channel = [&](uint32_t base) {
-        const float value = static_cast<float>(base) + wave + static_cast<float>(grain() % 40);
-        return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
-      };
-      uint8_t* p = &image.Pixels[(size_t{y} * kTextureSide + x) * 4];
-      p[0] = channel(60 + tile * 37 % 120);
-      p[1] = channel(60 + tile * 53 % 120);
-      p[2] = channel(60 + tile * 71 % 120);
-      p[3] = 255;
-    }
-  return image;
-}
-
 std::vector<uint8_t> SpherePkg(const std::vector<StripData>& objects) {
   CPKG pkg;
   CPKGFileData_Shaders& shaders = AddShaders(pkg, 1, 1, {kSkin});
@@ -81,7 +56,7 @@ std::vector<uint8_t> SpherePkg(const std::vector<StripData>& objects) {
 
 void WriteSphereFiles(const std::filesystem::path& directory) {
   const std::vector<StripData> objects = SphereObjects();
-  const std::vector<uint8_t> jpeg = WriteJpeg(SkinPicture(), 90);
+  const std::vector<uint8_t> jpeg = WriteJpeg(PaintedPicture(kTextureSide, 7), 90);
   std::vector<ZipEntrySpec> entries = {{"geometry/sphere.pkg", SpherePkg(objects)}};
   for (size_t i = 0; i < objects.size(); ++i)
     entries.push_back({"geometry/sphere_" + ObjectName(i) + ".mtx", MtxBytes({0, 0, 0}), false});

@@ -87,7 +87,7 @@ int RunExport(CommandArguments arguments) {
 
   // Loaded before the vehicle, as the render command does.
   const std::string backgroundArchive = options->Value("background");
-  ViewerSession session;
+  ViewerSession session(ReadArchivePieces);
   if (!backgroundArchive.empty()) LoadBackground(session, backgroundArchive);
 
   CliInteraction ui(choice);

@@ -23,7 +23,9 @@ int RunInfo(CommandArguments arguments, std::ostream& out) {
   const std::string archive = TheArchive(*options);
   const VehicleChoice choice = VehicleChoiceOf(*options);
 
-  ViewerSession session;
+  ViewerSession session(ReadArchivePieces);
+  // A report names the pictures and whether they read; it shows none.
+  session.Pictures = PictureWork::Check;
   CliInteraction ui(choice);
   const LoadResult loaded = LoadVehicle(session, archive, choice, ui);
   PrintArchiveMessages(archive, ui.Messages);

@@ -5,6 +5,7 @@
 
 #include "cli/Diagnostics.h"
 #include "cli/FitCamera.h"
+#include "core/MallocArena.h"
 #include "load/ObjectList.h"
 #include "render/CameraControl.h"
 #include "render/OffscreenView.h"
@@ -35,9 +36,15 @@ std::vector<bool> LoadScene(const RenderSettings& settings, ViewerSession& sessi
 // The view settings, the dashboard rules of the loads and the camera over
 // the view's current ones, then one frame.
 CImage PaintLoaded(COffscreenView& view, const RenderSettings& settings,
-                   const std::vector<bool>& dashboards, const CLoadedSlot& vehicle,
-                   const CLoadedSlot& background) {
+                   const std::vector<bool>& dashboards, CLoadedSlot& vehicle,
+                   CLoadedSlot& background) {
   COpenGL& renderer = view.Renderer;
+  // The load's buffers are done with before the GL takes its copies.
+  ReturnFreedMemory();
+  // One frame needs the pictures and the faces in the GL only: they go
+  // from memory as soon as they are there.
+  renderer.SyncReleasing(background);
+  renderer.SyncReleasing(vehicle);
   ViewSettings look;
   ApplyViewControls(settings.Controls, look);
   for (const bool dashboard : dashboards) ApplyDashboardRules(renderer, look, dashboard);
@@ -51,7 +58,7 @@ CImage PaintLoaded(COffscreenView& view, const RenderSettings& settings,
 
 CImage RenderScene(const RenderSettings& settings) {
   CliInteraction ui(settings.Choice);
-  ViewerSession session;
+  ViewerSession session(ReadArchivePieces);
   // Starting GL (display, context, the driver's first shaders) takes about
   // as long as the load and needs nothing from it, so the load runs beside
   // it; the context stays on this thread. Should the start fail, the load
@@ -65,7 +72,7 @@ CImage RenderScene(const RenderSettings& settings) {
 }
 
 CImage RenderSceneIn(COffscreenView& view, const RenderSettings& settings, CliInteraction& ui) {
-  ViewerSession session;
+  ViewerSession session(ReadArchivePieces);
   const std::vector<bool> dashboards = LoadScene(settings, session, ui);
   ResetView(view.Renderer);
   CImage picture =

@@ -19,6 +19,12 @@ void UseOneMallocArena() {
 #endif
 }
 
+void ReturnFreedMemory() {
+#ifdef M_ARENA_MAX
+  malloc_trim(0);
+#endif
+}
+
 namespace {
 
 // Calls advise(begin, length) for the whole pages of `page` bytes inside

@@ -12,6 +12,11 @@
 // starts; elsewhere it does nothing.
 void UseOneMallocArena();
 
+// Gives the memory freed so far back to the system: once a load is over, a
+// program that goes on without loading again need not keep the room its
+// buffers took. Where the system has no such call it does nothing.
+void ReturnFreedMemory();
+
 // Asks for huge pages behind a large buffer that is about to be filled:
 // each fresh page costs a fault and a clearing, and at two megabytes a page
 // a buffer of hundreds of megabytes takes a few hundred faults instead of

@@ -24,7 +24,7 @@ bool Listed(const std::string& name, const MaskList& masks, MaskKind kind) {
 // The compressed bytes of an entry; none for one that cannot be located.
 uint64_t DataSize(const TMyZIP& archive, size_t index) {
   const auto data = archive.EntryData(index);
-  return data ? data->size() : 0;
+  return data ? data->Bytes().size() : 0;
 }
 
 void CheckSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKind kind) {
@@ -38,7 +38,7 @@ void CheckSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKind kind
               "a sub-archive holds only entries on the list");
     selected += DataSize(archive, index);
   }
-  FuzzCheck(selected <= archive.Bytes().size(),
+  FuzzCheck(selected <= archive.Size(),
             "the entries of a sub-archive together take no more than the file");
 }
 

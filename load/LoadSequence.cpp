@@ -161,7 +161,11 @@ class Loader {
     // picture: a new model starts from an empty slot.
     store.ClearSlot(slot);
     TextureStageResult stage = LoadModelTextures(
-        archive_, model_, {.Slot = slot, .DashMode = result_.Dashboard, .Limits = request_.Limits},
+        archive_, model_,
+        {.Slot = slot,
+         .DashMode = result_.Dashboard,
+         .Limits = request_.Limits,
+         .Work = request_.Pictures},
         ui_, store);
     result_.PaintjobIndex = stage.PaintjobIndex;
     result_.TextureEntries = std::move(stage.Entries);

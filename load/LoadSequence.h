@@ -12,6 +12,7 @@
 #include "archive/Zipviewer.h"
 #include "core/LoadLimits.h"
 #include "core/UserInteraction.h"
+#include "load/TextureDecoding.h"
 #include "load/TextureStore.h"
 #include "load/TransformStage.h"
 #include "model/Pkgfile.h"
@@ -26,6 +27,9 @@ struct LoadRequest {
   // Told kGeometryStage and kPicturesStage as the load reaches them. May be empty.
   std::function<void(const char* stage)> Progress{};
   LoadLimits Limits{};  // what every stage takes in at most
+  // Decode: the store receives the pictures. Check: a report on the archive
+  // learns what they would be, and the store receives none.
+  PictureWork Pictures = PictureWork::Decode;
 };
 
 inline constexpr const char* kGeometryStage = "geometry";

@@ -52,6 +52,16 @@ void CLoadedSlot::Upload(int slot, int index, CImage image) {
   pictureSet_[at] = generation_;
 }
 
+void CLoadedSlot::ReleasePixels(size_t material) {
+  // Swapped out: assigning {} would keep the memory.
+  if (material < pictures_.size() && pictures_[material])
+    std::vector<uint8_t>().swap(pictures_[material]->Pixels);
+}
+
+void CLoadedSlot::ReleaseFaces() {
+  for (CMesh& mesh : Model.Meshes) mesh.Faces = CValueList<CFace>();
+}
+
 const PictureSource& CLoadedSlot::Source(size_t material) const {
   static const PictureSource kNone;
   return material < sources_.size() ? sources_[material] : kNone;

@@ -32,7 +32,8 @@ class CLoadedSlot : public TextureStore {
   // emptied the model; other failures leave it.
   LoadResult Result;
 
-  // Per material index, the picture its faces show.
+  // Per material index, the picture its faces show; once its pixels were let
+  // go (ReleasePixels), its size without them.
   const MaterialPictures& Pictures() const { return pictures_; }
   // Per material index, where its picture came from when that was an
   // archive entry; empty otherwise.
@@ -59,6 +60,12 @@ class CLoadedSlot : public TextureStore {
   void TakeFrom(CLoadedSlot& other);
   // After the meshes were changed in place.
   void ModelChanged();
+  // Lets the pixels of a material's picture go, once a renderer holds its
+  // own copy and nothing else will read them: neither an export nor a
+  // renderer that copies the slot again. The generations stay as they are.
+  void ReleasePixels(size_t material);
+  // The same for the meshes' faces: their vertices, names and placements stay.
+  void ReleaseFaces();
 
   // The texture stages' store: a picture for this slot at a material's index
   // (others are ignored, as are pictures that are not whole).

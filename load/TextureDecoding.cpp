@@ -30,9 +30,13 @@ class MessageLog : public UserInteraction {
 // window ahead of the job the calling thread waits for.
 class DecodeQueue {
  public:
-  DecodeQueue(size_t count, size_t workers, const LoadLimits& limits,
+  DecodeQueue(size_t count, size_t workers, const LoadLimits& limits, PictureWork work,
               const std::function<FoundTexture(size_t)>& find)
-      : find_(find), limits_(limits), window_(kAheadPerWorker * workers), jobs_(count) {
+      : find_(find),
+        limits_(limits),
+        work_(work),
+        window_(kAheadPerWorker * workers),
+        jobs_(count) {
     try {
       for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
     } catch (...) {
@@ -95,11 +99,16 @@ class DecodeQueue {
       job.Texture.Entry = std::move(found.Entry);
       if (found.Stream && Useful(index)) {
         MessageLog log;
-        job.Texture.Image = LoadImageStream(*found.Stream, found.Kind, &log, limits_);
+        if (work_ == PictureWork::Decode) {
+          job.Texture.Image = LoadImageStream(*found.Stream, found.Kind, &log, limits_);
+          if (job.Texture.Image) job.Texture.Bytes = job.Texture.Image->Pixels.size();
+          if (found.Kind == kImageJpeg) job.Texture.Jpeg = found.Stream->TakeBytes();
+          if (found.Kind == kImageTex) job.Texture.TexType = TexTypeOf(found.Stream->Bytes());
+        } else if (const auto size = CheckImageStream(*found.Stream, found.Kind, &log, limits_)) {
+          job.Texture.Bytes = size->DecodedBytes();
+        }
         job.Texture.Messages = std::move(log.Messages);
-        if (job.Texture.Image) job.Bytes = job.Texture.Image->Pixels.size();
-        if (found.Kind == kImageJpeg) job.Texture.Jpeg = found.Stream->TakeBytes();
-        if (found.Kind == kImageTex) job.Texture.TexType = TexTypeOf(found.Stream->Bytes());
+        job.Bytes = job.Texture.Bytes;
       }
     } catch (...) {
       job.Error = std::current_exception();
@@ -118,6 +127,7 @@ class DecodeQueue {
 
   const std::function<FoundTexture(size_t)>& find_;
   const LoadLimits limits_;
+  const PictureWork work_;
   const size_t window_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -130,13 +140,13 @@ class DecodeQueue {
 
 }  // namespace
 
-void DecodeInOrder(size_t count, int workers, const LoadLimits& limits,
+void DecodeInOrder(size_t count, int workers, const LoadLimits& limits, PictureWork work,
                    const std::function<FoundTexture(size_t)>& find,
                    const std::function<bool(size_t, DecodedTexture&)>& take) {
   if (count == 0) return;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min(count, workers > 0 ? static_cast<size_t>(workers) : cores);
-  DecodeQueue queue(count, threads, limits, find);
+  DecodeQueue queue(count, threads, limits, work, find);
   for (size_t i = 0; i < count; ++i) {
     DecodedTexture texture = queue.Take(i);
     if (!take(i, texture)) return;

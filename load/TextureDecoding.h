@@ -22,17 +22,22 @@ struct FoundTexture {
   int Kind = 0;
 };
 
+// What a load does with its pictures: decodes them for a view, or only
+// checks that they read and their size, for a report on the archive.
+enum class PictureWork { Decode, Check };
+
 // One material's texture, ready for the store.
 struct DecodedTexture {
   std::string Entry;                  // as found; empty when nothing was found
-  std::optional<CImage> Image;        // nothing when the picture did not decode
+  std::optional<CImage> Image;        // nothing when the picture did not decode or was checked
+  uint64_t Bytes = 0;                 // decoded, or would be; 0 when it does not read
   std::vector<std::string> Messages;  // what its decoder reported, in order
   std::vector<uint8_t> Jpeg;          // the entry's bytes when it is a JPEG
   std::optional<uint16_t> TexType;    // the entry's type when it is a TEX
 };
 
 // Runs find(i) for i in [0, count) on `workers` threads (0: one per core),
-// decodes what it found, and calls take(i, texture) on the calling thread in
+// decodes or checks what it found, and calls take(i, texture) on the calling thread in
 // the order i = 0, 1, ...; take returns false to stop, and no later texture
 // is taken. Workers keep at most a few pictures per worker ahead of take.
 // Each picture is decoded within the limits' MaxImageBytes, and not at all
@@ -40,6 +45,6 @@ struct DecodedTexture {
 // more: the stage stops before reaching it. An error raised on a worker is
 // raised again on the calling thread when its index is due. `find` must be
 // safe to call on several threads at once.
-void DecodeInOrder(size_t count, int workers, const LoadLimits& limits,
+void DecodeInOrder(size_t count, int workers, const LoadLimits& limits, PictureWork work,
                    const std::function<FoundTexture(size_t index)>& find,
                    const std::function<bool(size_t index, DecodedTexture& texture)>& take);

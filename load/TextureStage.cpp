@@ -42,11 +42,15 @@ std::string TextureBaseOf(const std::string& entry) {
   return base;
 }
 
-// The first candidate entry of the name that holds any data.
-FoundTexture FindTexture(const SubArchiveReader& textureEntries, const std::string& name) {
+// The first candidate entry of the name that holds any data; for a check,
+// each entry is read whole but only what the check reads of it is kept.
+FoundTexture FindTexture(const SubArchiveReader& textureEntries, const std::string& name,
+                         PictureWork work) {
   for (const Candidate& candidate : kCandidates) {
     const std::string entry = candidate.prefix + name + candidate.suffix;
-    StreamPtr stream = textureEntries.ExtractNamedEntry(entry);
+    StreamPtr stream = work == PictureWork::Check
+                           ? textureEntries.CheckNamedEntry(entry, BytesToCheck(candidate.kind))
+                           : textureEntries.ExtractNamedEntry(entry);
     if (stream->Size() > 0) return {AsciiLower(entry), std::move(stream), candidate.kind};
   }
   return {};
@@ -112,12 +116,12 @@ bool DecodeNamedTextures(const TMyZIP& archive, const std::vector<std::string>& 
   uint64_t takenBytes = 0;
   bool whole = true;
   DecodeInOrder(
-      count, request.DecodeThreads, request.Limits,
-      [&](size_t i) { return FindTexture(reader, names[i]); },
+      count, request.DecodeThreads, request.Limits, request.Work,
+      [&](size_t i) { return FindTexture(reader, names[i], request.Work); },
       [&](size_t i, DecodedTexture& texture) {
         if (texture.Entry.empty()) return true;
         if (takenBytes >= request.Limits.MaxTextureBytesPerModel) return whole = false;
-        if (texture.Image) takenBytes += texture.Image->Pixels.size();
+        takenBytes += texture.Bytes;
         take(i, texture);
         return true;
       });

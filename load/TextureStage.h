@@ -34,6 +34,9 @@ struct TextureRequest {
   int PaintjobIndex = 0;   // preselected when the vehicle offers several paintjobs
   int DecodeThreads = 0;   // pictures decoded at once; 0: one per core
   LoadLimits Limits{};     // for the entries, each picture and their total
+  // Checked pictures are counted against the total as if decoded, and
+  // nothing is uploaded.
+  PictureWork Work = PictureWork::Decode;
 };
 
 // The texture name a material has in paintjob `index`: its paintjob name
@@ -41,7 +44,7 @@ struct TextureRequest {
 std::string PaintjobTextureName(const CMaterial& material, int index);
 
 // For each name (at most kTexturesPerSlot), the first candidate entry of the
-// archive that holds data, decoded and handed to take(i, texture) in name
+// archive that holds data, decoded or checked as the request asks, and handed to take(i, texture) in name
 // order, as the texture stage finds them. Stops and returns false once the
 // pictures handed on hold the request's MaxTextureBytesPerModel.
 bool DecodeNamedTextures(const TMyZIP& archive, const std::vector<std::string>& names,

@@ -55,12 +55,14 @@ MeshFlags ChecksByName(const C3DModel& before, const MeshFlags& checks, const C3
 }  // namespace
 
 ArchiveBytes ReadArchiveFile(const std::string& path) {
-  return std::make_shared<const std::vector<uint8_t>>(ReadFileContents(path));
+  return ArchiveInMemory(std::make_shared<const std::vector<uint8_t>>(ReadFileContents(path)));
 }
+
+ArchiveBytes ReadArchivePieces(const std::string& path) { return ArchiveFromFile(path); }
 
 TMyZIP ViewerSession::Source::Archive() const {
   TMyZIP archive;
-  if (Bytes) archive.OpenBytes(Bytes, Path);
+  if (Bytes) archive.OpenSource(Bytes, Path);
   return archive;
 }
 
@@ -94,14 +96,15 @@ LoadResult ViewerSession::LoadInto(Source& target, const std::string& path, User
                                   began = began || busy;
                                   Busy(busy);
                                 },
-                            .Progress = Progress};
+                            .Progress = Progress,
+                            .Pictures = Pictures};
   auto fresh = std::make_unique<CLoadedSlot>(target.Slot->Index());
   ArchiveBytes bytes;
   try {
     if (Progress) Progress(kArchiveStage);
     bytes = read_(path);
     TMyZIP archive;
-    archive.OpenBytes(bytes, path);
+    archive.OpenSource(bytes, path);
     result = LoadIntoSlot(archive, *fresh, request, ui, load_);
     if (result.Loaded) prepare(*fresh);
   } catch (const std::exception& error) {

@@ -14,16 +14,20 @@
 #include "archive/Zipviewer.h"
 #include "core/UserInteraction.h"
 #include "load/LoadedSlot.h"
+#include "load/TextureDecoding.h"
 #include "model/ViewRules.h"
 
 inline constexpr const char* kArchiveStage = "archive";
 
-using ArchiveBytes = std::shared_ptr<const std::vector<uint8_t>>;
+using ArchiveBytes = ArchiveSourcePtr;
 // The bytes of the archive at a path; raises when they cannot be had.
 using ArchiveReader = std::function<ArchiveBytes(const std::string& path)>;
 
-// The file's bytes as they are; raises FileOpenError.
+// The file's bytes as they are, read whole; raises FileOpenError.
 ArchiveBytes ReadArchiveFile(const std::string& path);
+// The file, read in pieces as loads want them (ArchiveFromFile): a session
+// that loads once and lets go holds no more of it than a load is using.
+ArchiveBytes ReadArchivePieces(const std::string& path);
 
 class ViewerSession {
  public:
@@ -33,6 +37,9 @@ class ViewerSession {
   ViewerSession& operator=(const ViewerSession&) = delete;
 
   bool DebugMode = false;  // a "DEBUG: " message after every load stage
+  // Check: loads only learn what the pictures would be (a report); the slots
+  // stay without them.
+  PictureWork Pictures = PictureWork::Decode;
   // Told true when a load or a paintjob choice starts to change a slot and
   // false when it ends, on every way out. May be empty.
   std::function<void(bool busy)> SetBusy;

@@ -22,6 +22,15 @@ bool InVertexOrder(const std::vector<uint32_t>& corners) {
   return true;
 }
 
+// Corners 16 bits wide where every vertex has such an index: half the
+// driver's copy of them.
+template <class Index>
+void CopyCorners(const std::vector<uint32_t>& corners) {
+  const std::vector<Index> narrowed(corners.begin(), corners.end());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrowed.size() * sizeof(Index)),
+               narrowed.data(), GL_STATIC_DRAW);
+}
+
 }  // namespace
 
 void CMeshBuffers::Upload(const C3DModel& model) {
@@ -31,42 +40,40 @@ void CMeshBuffers::Upload(const C3DModel& model) {
     const CMesh& mesh = model.Meshes.Unchecked(static_cast<int>(i));
     Mesh& held = meshes_[i];
     held.Faces = ArrangeFaces(mesh);
-    // Faces with corners of their own, one after the other, are drawn from
-    // the model's vertices as they are: no copy here, none in the GL.
+    held.vertices = mesh.Vertices.Data();
+    // Faces with corners of their own, one after the other, need no index.
+    // (Swapped out: assigning {} would keep the memory.)
     if (InVertexOrder(held.Faces.Corners)) {
-      held.Faces.Corners = {};
-      held.vertices = mesh.Vertices.Data();
+      std::vector<uint32_t>().swap(held.Faces.Corners);
       continue;
     }
-    // Each run is drawn from consecutive corners: the rasteriser's fastest
-    // path, and no index to fetch.
-    held.corners.reserve(held.Faces.Corners.size());
-    for (const uint32_t index : held.Faces.Corners)
-      held.corners.push_back(mesh.Vertices.Unchecked(static_cast<int>(index)));
-    held.Faces.Corners = {};
-    held.vertices = held.corners.data();
-    if (!bufferObjects_ || held.corners.empty()) continue;
-    glGenBuffers(1, &held.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(held.corners.size() * sizeof(CVertex)),
-                 held.corners.data(), GL_STATIC_DRAW);
-    held.corners = {};
-    held.vertices = nullptr;
+    held.indexed = true;
+    if (!bufferObjects_ || held.Faces.Corners.empty()) continue;
+    glGenBuffers(1, &held.cornerBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.cornerBuffer);
+    held.shortCorners = mesh.Vertices.Count() <= 0x10000;
+    if (held.shortCorners)
+      CopyCorners<uint16_t>(held.Faces.Corners);
+    else
+      CopyCorners<uint32_t>(held.Faces.Corners);
+    std::vector<uint32_t>().swap(held.Faces.Corners);
   }
-  if (bufferObjects_) glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (bufferObjects_) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void CMeshBuffers::DeleteBuffers() {
   for (Mesh& held : meshes_) {
-    if (held.vertexBuffer) glDeleteBuffers(1, &held.vertexBuffer);
+    if (held.cornerBuffer) glDeleteBuffers(1, &held.cornerBuffer);
   }
   meshes_.clear();
+  bound_ = nullptr;
 }
 
-void CMeshBuffers::Bind(int mesh) const {
+void CMeshBuffers::Bind(int mesh) {
   const Mesh& held = meshes_[static_cast<size_t>(mesh)];
+  bound_ = &held;
   const CVertex* base = held.vertices;
-  if (held.vertexBuffer) glBindBuffer(GL_ARRAY_BUFFER, held.vertexBuffer);
+  if (held.cornerBuffer) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, held.cornerBuffer);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -75,14 +82,23 @@ void CMeshBuffers::Bind(int mesh) const {
   glNormalPointer(GL_FLOAT, sizeof(CVertex), At(base, offsetof(CVertex, Normal)));
 }
 
-void CMeshBuffers::Unbind() const {
+void CMeshBuffers::Unbind() {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  if (bufferObjects_) glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (bufferObjects_) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  bound_ = nullptr;
 }
 
 void CMeshBuffers::DrawRun(const CFaceRun& run) const {
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.FirstCorner),
-               static_cast<GLsizei>(run.CornerCount));
+  if (!bound_->indexed) {
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.FirstCorner),
+                 static_cast<GLsizei>(run.CornerCount));
+    return;
+  }
+  const uint32_t* corners = bound_->cornerBuffer ? nullptr : bound_->Faces.Corners.data();
+  const GLenum type = bound_->shortCorners ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const size_t cornerSize = bound_->shortCorners ? sizeof(uint16_t) : sizeof(uint32_t);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.CornerCount), type,
+                 At(corners, run.FirstCorner * cornerSize));
 }

@@ -14,8 +14,10 @@ namespace {
 constexpr Colour4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Some 20,000 triangles: a part of the frame the driver draws before it
-// takes more; see COpenGL::HandOver.
+// takes more; see COpenGL::HandOver. A longer run of faces goes in parts
+// of whole triangles no longer than that.
 constexpr uint32_t kCornersPerHandOver = 1u << 16;
+constexpr uint32_t kCornersPerPart = kCornersPerHandOver / 3 * 3;
 
 // A slot outside the store ends the frame like any list index out of range.
 void RequireSlot(int slot) {
@@ -78,10 +80,21 @@ void COpenGL::Resize(int width, int height) {
 }
 
 void COpenGL::Sync(const CLoadedSlot& slot) {
-  SyncUntil(slot, std::chrono::steady_clock::time_point::max());
+  SyncSlot(slot, std::chrono::steady_clock::time_point::max(), {});
 }
 
 bool COpenGL::SyncUntil(const CLoadedSlot& slot, std::chrono::steady_clock::time_point until) {
+  return SyncSlot(slot, until, {});
+}
+
+void COpenGL::SyncReleasing(CLoadedSlot& slot) {
+  SyncSlot(slot, std::chrono::steady_clock::time_point::max(),
+           [&](size_t material) { slot.ReleasePixels(material); });
+  slot.ReleaseFaces();
+}
+
+bool COpenGL::SyncSlot(const CLoadedSlot& slot, std::chrono::steady_clock::time_point until,
+                       const std::function<void(size_t material)>& uploaded) {
   const int index = slot.Index();
   RequireSlot(index);
   Synced& synced = synced_[static_cast<size_t>(index)];
@@ -104,9 +117,12 @@ bool COpenGL::SyncUntil(const CLoadedSlot& slot, std::chrono::steady_clock::time
   bool copied = false;
   for (; synced.NextPicture < pictures.size(); ++synced.NextPicture) {
     const size_t m = synced.NextPicture;
-    if (!pictures[m] || !(emptied || slot.PictureSet(m) > synced.Pictures)) continue;
+    // Pixels let go stay in the GL as they were.
+    if (!pictures[m] || !PictureUsable(*pictures[m])) continue;
+    if (!emptied && slot.PictureSet(m) <= synced.Pictures) continue;
     if (copied && std::chrono::steady_clock::now() >= until) return false;
     UploadPicture(index, static_cast<int>(m), *pictures[m]);
+    if (uploaded) uploaded(m);
     copied = true;
   }
   synced.Pictures = slot.Generation();
@@ -209,7 +225,7 @@ void COpenGL::DrawMesh(const CLoadedSlot& slot, int meshIndex, const Colour4& co
                        const MeshFlags* selected, bool textured) {
   Sync(slot);
   const CMesh& mesh = slot.Model.Meshes[meshIndex];
-  const CMeshBuffers& geometry = geometry_[static_cast<size_t>(slot.Index())];
+  CMeshBuffers& geometry = geometry_[static_cast<size_t>(slot.Index())];
   // A mesh added without telling the slot has nothing uploaded to draw.
   if (meshIndex >= geometry.MeshCount()) return;
   const CMeshFaces& faces = geometry.Faces(meshIndex);
@@ -220,8 +236,11 @@ void COpenGL::DrawMesh(const CLoadedSlot& slot, int meshIndex, const Colour4& co
   geometry.Bind(meshIndex);
   for (const CFaceRun& run : faces.Runs) {
     ApplyMaterial(slot, run.Material, isSelected, textured);
-    geometry.DrawRun(run);
-    HandOver(run.CornerCount);
+    for (uint32_t done = 0; done < run.CornerCount; done += kCornersPerPart) {
+      const uint32_t corners = std::min(kCornersPerPart, run.CornerCount - done);
+      geometry.DrawRun({run.Material, run.FirstCorner + done, corners});
+      HandOver(corners);
+    }
   }
   geometry.Unbind();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,11 @@ class COpenGL : public CCamera {
   bool SyncUntil(const CLoadedSlot& slot, std::chrono::steady_clock::time_point until);
   // Whether the GL holds everything of the slot as it is now.
   bool HasWhole(const CLoadedSlot& slot) const;
+  // Sync, letting each picture's pixels go as soon as the GL holds them
+  // (CLoadedSlot::ReleasePixels), and the meshes' faces once the GL holds
+  // their corners: for a slot that is drawn, never exported, and never
+  // copied to another context.
+  void SyncReleasing(CLoadedSlot& slot);
 
   // Clears the frame and sets up light and camera; the axis when asked.
   void BeginFrame(bool showAxis);
@@ -74,6 +80,10 @@ class COpenGL : public CCamera {
     size_t NextPicture = 0;
   };
 
+  // Sync until `until`, as SyncUntil; `uploaded(m)` after material m's
+  // picture went to the GL, and may be empty.
+  bool SyncSlot(const CLoadedSlot& slot, std::chrono::steady_clock::time_point until,
+                const std::function<void(size_t material)>& uploaded);
   void UploadPicture(int slot, int index, const CImage& image);
   void RenewTextureNames(int slot);
   void ReportOutsideIndex(const CMesh& mesh, int index, int slot);

@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
-  libzip-dev zlib1g-dev libbz2-dev libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libtinygltf-dev
-  libmeshoptimizer-dev libdraco-dev libwebp-dev webp
+  libzip-dev zlib1g-dev libdeflate-dev libbz2-dev libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev
+  libtinygltf-dev libmeshoptimizer-dev libdraco-dev libwebp-dev webp
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth zip python3 libjpeg-turbo-progs imagemagick locales assimp-utils

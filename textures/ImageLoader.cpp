@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "textures/JpegCodec.h"
 #include "textures/Texreader.h"
+#include "textures/TgaHeader.h"
 #include "textures/TgaReader.h"
 
 namespace {
@@ -16,9 +17,16 @@ std::optional<CImage> LoadTga(const Source& source, const LoadLimits& limits) {
   return image;
 }
 
-std::optional<CImage> ReportJpegFailure(std::optional<CImage> image, UserInteraction* ui) {
-  if (!image && ui) ui->ShowMessage("Error in JPEG file");
-  return image;
+template <class Result>
+std::optional<Result> ReportJpegFailure(std::optional<Result> result, UserInteraction* ui) {
+  if (!result && ui) ui->ShowMessage("Error in JPEG file");
+  return result;
+}
+
+// A JPEG is read from the stream's position, the other kinds from its start.
+std::span<const uint8_t> JpegBytes(const CMemoryStream& stream) {
+  const std::span<const uint8_t> whole = stream.Bytes();
+  return whole.subspan(std::min(stream.Position(), whole.size()));
 }
 
 // From the last "." of the file name on, with the dot; empty without one.
@@ -37,13 +45,35 @@ std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, Use
     case kImageTga:
       return LoadTga(whole, limits);
     case kImageJpeg:
-      return ReportJpegFailure(
-          DecodeJpeg(whole.subspan(std::min(stream.Position(), whole.size())), limits), ui);
+      return ReportJpegFailure(DecodeJpeg(JpegBytes(stream), limits), ui);
     case kImageTex:
       return ReadTex(whole, limits);
     default:
       return std::nullopt;
   }
+}
+
+std::optional<PictureSize> CheckImageStream(const CMemoryStream& stream, int kind,
+                                            UserInteraction* ui, const LoadLimits& limits) {
+  switch (kind) {
+    case kImageTga: {
+      PictureSize size;
+      if (CheckTGA(stream.Bytes(), size, limits) != kTgaOk) return std::nullopt;
+      return size;
+    }
+    case kImageJpeg:
+      return ReportJpegFailure(CheckJpeg(JpegBytes(stream), limits), ui);
+    case kImageTex:
+      return CheckTex(stream.Bytes(), limits);
+    default:
+      return std::nullopt;
+  }
+}
+
+uint64_t BytesToCheck(int kind) {
+  if (kind == kImageTga) return kTgaHeaderSize;
+  if (kind == kImageTex) return kTexHeaderSize;
+  return UINT64_MAX;
 }
 
 std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui,

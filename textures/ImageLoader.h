@@ -19,6 +19,16 @@ enum ImageKind { kImageByExtension = 0, kImageTga = 1, kImageJpeg = 2, kImageTex
 std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui,
                                       const LoadLimits& limits = {});
 
+// The size LoadImageStream would decode the stream to, with the same message
+// when it would give nothing; the pixels are read and let go, never kept.
+// Only the stream's first BytesToCheck(kind) bytes are read.
+std::optional<PictureSize> CheckImageStream(const CMemoryStream& stream, int kind,
+                                            UserInteraction* ui, const LoadLimits& limits = {});
+
+// How many of a picture's first bytes CheckImageStream reads: a TGA's or
+// TEX's header, every byte of a JPEG.
+uint64_t BytesToCheck(int kind);
+
 // The picture in a file. TGA when the extension is ".tga" or kind is
 // kImageTga, else JPEG when ".jpg" or kImageJpeg, else TEX when ".tex" or
 // kImageTex, else nothing; the extension is compared in lower case. Failures

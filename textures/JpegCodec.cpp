@@ -70,9 +70,13 @@ struct CJpegInput {
   std::FILE* File = nullptr;
 };
 
+// What a decompression keeps: every pixel, or only the size.
+enum class JpegOutput { Pixels, SizeOnly };
+
 // image belongs to the caller, out of reach of the jump back from an error.
+// For SizeOnly it holds the header's size and one row of pixels.
 bool Decompress(CDecompressor& jpeg, const CJpegInput& input, const LoadLimits& limits,
-                CImage& image) {
+                JpegOutput output, CImage& image) {
   j_decompress_ptr info = &jpeg.Info;
   if (setjmp(jpeg.Errors.Jump) != 0) return false;
   jpeg_create_decompress(info);
@@ -85,13 +89,17 @@ bool Decompress(CDecompressor& jpeg, const CJpegInput& input, const LoadLimits& 
   if (!ImageSizeAllowed(info->image_width, info->image_height, limits)) return false;
   // Gray and colour pictures alike come out as RGBA, alpha set to 0xFF.
   info->out_color_space = JCS_EXT_RGBA;
+  const bool keep = output == JpegOutput::Pixels;
+  // Every coefficient is still read, so the data fails where a full decode
+  // fails, but each block becomes one pixel.
+  if (!keep) info->scale_denom = 8;
   jpeg_start_decompress(info);
-  image.Width = info->output_width;
-  image.Height = info->output_height;
-  const size_t stride = size_t{image.Width} * 4;
-  image.Pixels.resize(stride * image.Height);
+  image.Width = info->image_width;
+  image.Height = info->image_height;
+  const size_t stride = size_t{info->output_width} * 4;
+  image.Pixels.resize(keep ? stride * info->output_height : stride);
   while (info->output_scanline < info->output_height) {
-    JSAMPROW row = image.Pixels.data() + info->output_scanline * stride;
+    JSAMPROW row = image.Pixels.data() + (keep ? info->output_scanline * stride : 0);
     jpeg_read_scanlines(info, &row, 1);
   }
   jpeg_finish_decompress(info);
@@ -101,7 +109,7 @@ bool Decompress(CDecompressor& jpeg, const CJpegInput& input, const LoadLimits& 
 std::optional<CImage> Decode(const CJpegInput& input, const LoadLimits& limits) {
   CDecompressor jpeg;
   CImage image;
-  if (!Decompress(jpeg, input, limits, image)) return std::nullopt;
+  if (!Decompress(jpeg, input, limits, JpegOutput::Pixels, image)) return std::nullopt;
   return image;
 }
 
@@ -177,6 +185,13 @@ bool Compress(CCompressor& jpeg, CVectorDestination& destination, const CPixelVi
 
 std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits) {
   return Decode({bytes}, limits);
+}
+
+std::optional<PictureSize> CheckJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  CDecompressor jpeg;
+  CImage row;
+  if (!Decompress(jpeg, {bytes}, limits, JpegOutput::SizeOnly, row)) return std::nullopt;
+  return PictureSize{row.Width, row.Height};
 }
 
 std::optional<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits) {

@@ -15,6 +15,10 @@
 // damage libjpeg only warns about (such as missing data at the end) decodes.
 std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
+// The size DecodeJpeg would decode the bytes to, nothing exactly when it
+// would give nothing; no more than a row of pixels is held at a time.
+std::optional<PictureSize> CheckJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
+
 // The same for a file; nothing when it cannot be opened.
 std::optional<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits = {});
 

@@ -29,15 +29,26 @@ void ReadDirect(CByteCursor& in, CImage& image, size_t bytesPerPixel) {
 }
 }  // namespace
 
-std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+std::optional<PictureSize> CheckTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
   if (bytes.size() < kTexHeaderSize) return std::nullopt;
   CByteCursor in(bytes);
-  CImage image;
-  image.Width = in.NextU16();
-  image.Height = in.NextU16();
+  PictureSize size;
+  size.Width = in.NextU16();
+  size.Height = in.NextU16();
+  if (!ImageSizeAllowed(size.Width, size.Height, limits)) return std::nullopt;
+  return size;
+}
+
+std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  const std::optional<PictureSize> size = CheckTex(bytes, limits);
+  if (!size) return std::nullopt;
+  CByteCursor in(bytes);
+  in.Skip(4);
   const uint16_t type = in.NextU16();
   in.Skip(8);
-  if (!ImageSizeAllowed(image.Width, image.Height, limits)) return std::nullopt;
+  CImage image;
+  image.Width = size->Width;
+  image.Height = size->Height;
   image.Pixels.assign(size_t{image.Width} * image.Height * 4, 0xFF);
   if (IsPaletted(type))
     ReadPaletted(in, image);

@@ -23,5 +23,9 @@ inline constexpr size_t kTexPaletteSize = 256 * 4;
 // the size is over the limit; width or height 0 gives an empty image.
 std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
+// The size ReadTex would decode the bytes to, without decoding them: nothing
+// exactly when ReadTex gives nothing.
+std::optional<PictureSize> CheckTex(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
+
 // The same for a file; nothing when it cannot be opened.
 std::optional<CImage> ReadTex(const std::string& path, const LoadLimits& limits = {});

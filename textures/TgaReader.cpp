@@ -76,17 +76,32 @@ void ReadRunLength(CByteCursor& in, CRowFiller& rows, bool hasAlpha) {
     }
   }
 }
-}  // namespace
-
-int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel,
-            const LoadLimits& limits) {
+// kTgaOk when the pixels that follow the header can be decoded.
+int CheckHeader(std::span<const uint8_t> bytes, CTgaHeader& header, const LoadLimits& limits) {
   if (bytes.size() < kTgaHeaderSize) return kTgaUnreadable;
   CByteCursor in(bytes);
-  const CTgaHeader header = ReadHeader(in);
+  header = ReadHeader(in);
   if (header.ImageType != kUncompressed && header.ImageType != kRunLength) return kTgaNotTrueColour;
   if (header.ColourMapType != 0 || (header.Bits != 24 && header.Bits != 32))
     return kTgaUnsupportedPixels;
   if (!ImageSizeAllowed(header.Width, header.Height, limits)) return kTgaTooLarge;
+  return kTgaOk;
+}
+}  // namespace
+
+int CheckTGA(std::span<const uint8_t> bytes, PictureSize& size, const LoadLimits& limits) {
+  CTgaHeader header;
+  const int result = CheckHeader(bytes, header, limits);
+  if (result == kTgaOk) size = {header.Width, header.Height};
+  return result;
+}
+
+int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel,
+            const LoadLimits& limits) {
+  CTgaHeader header;
+  if (const int result = CheckHeader(bytes, header, limits); result != kTgaOk) return result;
+  CByteCursor in(bytes);
+  ReadHeader(in);
 
   CImage decoded;
   decoded.Width = header.Width;

@@ -21,6 +21,10 @@ inline constexpr int kTgaTooLarge = -4;           // over the size limit
 int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel,
             const LoadLimits& limits = {});
 
+// The size LoadTGA would decode the bytes to, without decoding them, or the
+// result it would give instead of kTgaOk.
+int CheckTGA(std::span<const uint8_t> bytes, PictureSize& size, const LoadLimits& limits = {});
+
 // The same for a file.
 int LoadTGA(const std::string& path, CImage& image, int& bitsPerPixel,
             const LoadLimits& limits = {});

@@ -19,7 +19,8 @@ TEST(FileContents, HoldsThePipe) {
   TMyZIP archive;
   archive.Open(dir.File("pipe.ar"));
   writer.join();
-  EXPECT_TRUE(std::equal(zip.begin(), zip.end(), archive.Bytes().begin(), archive.Bytes().end()));
+  const ArchivePiece bytes = archive.Read(0, archive.Size());
+  EXPECT_TRUE(std::equal(zip.begin(), zip.end(), bytes.Bytes().begin(), bytes.Bytes().end()));
   EXPECT_EQ(NamesOf(archive), std::vector<std::string>{"geometry/van.pkg"});
 }
 

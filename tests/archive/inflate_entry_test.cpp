@@ -29,7 +29,8 @@ Entry WrittenEntry(Method method, const std::string& text = kText) {
   }
   TMyZIP archive;
   archive.OpenBytes(Shared(ReadBytesFile(method == Method::Bzip2 ? repacked : written)));
-  const std::span<const uint8_t> data = *archive.EntryData(0);
+  const ArchivePiece piece = *archive.EntryData(0);
+  const std::span<const uint8_t> data = piece.Bytes();
   return {archive.FileHeaders()[0], {data.begin(), data.end()}};
 }
 
@@ -50,6 +51,18 @@ TEST_P(Damage, GivesNothingButItsFault) {
   const InflatedEntry inflated = InflateEntry(entry.header, entry.data);
   EXPECT_EQ(inflated.Fault, GetParam().fault);
   EXPECT_TRUE(inflated.Bytes.empty());
+}
+
+// A check that keeps only the start finds every fault a whole read finds,
+// having unpacked as much.
+TEST_P(Damage, IsFoundAlikeByACheck) {
+  Entry entry = WrittenEntry(GetParam().method);
+  GetParam().damage(entry);
+  const InflatedEntry read = InflateEntry(entry.header, entry.data);
+  const InflatedEntry checked = CheckEntry(entry.header, entry.data, 4);
+  EXPECT_EQ(checked.Fault, read.Fault);
+  EXPECT_EQ(checked.Produced, read.Produced);
+  EXPECT_TRUE(checked.Bytes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,9 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Digits that deflate to about half: inflated at once, where zeros that
+// deflate a thousandfold go through the streaming decoder.
+std::string Digits(size_t count) {
+  std::string digits;
+  uint32_t state = 1;
+  for (size_t i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    digits += static_cast<char>('0' + (state >> 16) % 10);
+  }
+  return digits;
+}
+
 TEST(InflateEntry, StoredDeflatedAndBzip2EntriesComeOutWhole) {
   for (const Method method : {Method::Stored, Method::Deflated, Method::Bzip2}) {
-    for (const std::string& text : {kText, std::string(100000, 'z'), std::string()}) {
+    for (const std::string& text : {kText, std::string(100000, 'z'), Digits(300000), std::string()}) {
       const Entry entry = WrittenEntry(method, text);
       const InflatedEntry inflated = InflateEntry(entry.header, entry.data);
       ASSERT_EQ(inflated.Fault, EntryFault::None) << static_cast<int>(method) << " " << text.size();
@@ -111,6 +136,18 @@ TEST(InflateEntry, APrefixIsInflatedAlone) {
     ASSERT_EQ(inflated.Fault, EntryFault::None) << static_cast<int>(method);
     EXPECT_EQ(std::string(inflated.Bytes.begin(), inflated.Bytes.end()), "0123456789");
     EXPECT_LE(inflated.Produced, 10u);
+  }
+}
+
+// A check reads the whole entry, its checksum too, and keeps its start.
+TEST(CheckEntry, KeepsTheStartOfAnEntryCheckedWhole) {
+  const std::string text = "0123456789" + std::string(1000000, 'z');
+  for (const Method method : {Method::Stored, Method::Deflated, Method::Bzip2}) {
+    const Entry entry = WrittenEntry(method, text);
+    const InflatedEntry checked = CheckEntry(entry.header, entry.data, 10);
+    ASSERT_EQ(checked.Fault, EntryFault::None) << static_cast<int>(method);
+    EXPECT_EQ(std::string(checked.Bytes.begin(), checked.Bytes.end()), "0123456789");
+    EXPECT_EQ(checked.Produced, text.size());
   }
 }
 

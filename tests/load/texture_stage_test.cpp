@@ -194,6 +194,59 @@ TEST_F(ArchiveTextures, DecodingOnManyThreadsGivesWhatOneThreadGives) {
   }
 }
 
+// A report's check of the pictures answers as a decode does: the entries
+// taken, the decoders' messages, the entries that could not be read and the
+// total's limit, in the same order; it hands nothing to the store.
+TEST_F(ArchiveTextures, ACheckFindsWhatADecodeFinds) {
+  std::vector<std::string> names;
+  std::vector<ZipEntrySpec> entries;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "t" + std::to_string(i);
+    names.push_back(name);
+    if (i % 11 == 10) continue;
+    const std::string entry = i % 3 == 0   ? "texture/" + name + ".tex"
+                              : i % 3 == 1 ? "texture/" + name + ".tga"
+                                           : "jpg/" + name + ".jpg";
+    std::vector<uint8_t> bytes = Encoded(entry, static_cast<uint8_t>(i));
+    if (i % 7 == 3) bytes.resize(bytes.size() / 2);
+    if (i == 4) bytes.resize(5000);  // over the entry limit: unread
+    entries.push_back({entry, bytes, i % 2 == 0});
+  }
+  WriteZipFile(dir_.File("textures.ar"), entries);
+
+  struct Run {
+    std::vector<std::string> taken;
+    std::vector<std::string> messages;
+    std::vector<std::string> unread;
+    size_t uploads = 0;
+  };
+  std::vector<Run> runs;
+  constexpr uint64_t kTotal = 1700;  // some six JPEGs of 8 x 8 and the small pictures between
+  for (const PictureWork work : {PictureWork::Decode, PictureWork::Check}) {
+    TMyZIP archive;
+    archive.Open(dir_.File("textures.ar"));
+    const LoadLimits limits{.MaxEntrySize = 4000, .MaxTextureBytesPerModel = kTotal};
+    archive.UseLimits(limits);
+    C3DModel model = ModelWithTextures(names);
+    store_.Uploads.clear();
+    ui_.Messages.clear();
+    const TextureRequest request{.Limits = limits, .Work = work};
+    const auto taken = LoadModelTextures(archive, model, request, ui_, store_).Entries;
+    runs.push_back({taken, ui_.Messages, archive.UnreadEntries(), store_.Uploads.size()});
+  }
+  const Run& decoded = runs[0];
+  const Run& checked = runs[1];
+  EXPECT_GE(std::count(decoded.messages.begin(), decoded.messages.end(), "Error in JPEG file"), 1);
+  ASSERT_FALSE(decoded.messages.empty());
+  EXPECT_EQ(decoded.messages.back(), TextureLimitMessage({.MaxTextureBytesPerModel = kTotal}));
+  EXPECT_EQ(decoded.unread.size(), 1u);
+  EXPECT_GT(decoded.uploads, 10u);
+  EXPECT_EQ(checked.taken, decoded.taken);
+  EXPECT_EQ(checked.messages, decoded.messages);
+  EXPECT_EQ(checked.unread, decoded.unread);
+  EXPECT_EQ(checked.uploads, 0u);
+}
+
 class DirectoryTextures : public testing::Test {
  protected:
   void Put(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -451,4 +451,26 @@ TEST_F(SceneDrawing, PicturesCopiedAFewAtATimeEndWhole) {
   EXPECT_TRUE(ShowsAt(frame, 0.55f, 0, kYellow));
 }
 
+// A frame drawn once needs the pictures and the faces only in the GL: they
+// show as before, and are gone from the slot, the pictures' sizes kept.
+TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
+  LookFromFront();
+  LightOff();
+  Show(QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}}, 2));
+  vehicleSlot.Model.Meshes[1].Faces[0].Material = vehicleSlot.Model.Meshes[1].Faces[1].Material = 1;
+  vehicleSlot.ModelChanged();
+  vehicleSlot.Upload(0, 0, SolidImage(2, 2, kBlue));
+  vehicleSlot.Upload(0, 1, SolidImage(1, 1, kYellow));
+  renderer.SyncReleasing(vehicleSlot);
+  const CImage frame = Paint({});
+  for (const CMesh& mesh : vehicleSlot.Model.Meshes) EXPECT_EQ(mesh.Faces.Count(), 0);
+  EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kBlue));
+  EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, kYellow));
+  for (const auto& picture : vehicleSlot.Pictures()) {
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Pixels.capacity(), 0u);
+    EXPECT_GT(picture->Width, 0u);
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "demo/ImageWriters.h"
 #include "demo/ZipWriter.h"
 #include "textures/ImageLoader.h"
+#include "textures/Texwriter.h"
 
 namespace {
 constexpr int kJpegTolerance = 6;
@@ -156,6 +157,54 @@ TEST(LoadImage, KeepsToTheSizeLimitGiven) {
       EXPECT_EQ(bool(LoadImageFile(path, kind, nullptr, limits)), limit == bytes)
           << "file of kind " << kind << ", limit " << limit;
     }
+  }
+}
+
+// A check answers what a decode would, with the same messages, from the
+// first BytesToCheck bytes alone, and holds no pixels.
+TEST(CheckImageStream, AgreesWithTheDecoder) {
+  const Samples samples;
+  const CImage wide = GradientPicture(64, 32);
+  Bytes cutJpeg = WriteJpeg(wide, 90);
+  cutJpeg.resize(cutJpeg.size() / 2);
+  Bytes badMarker = WriteJpeg(wide, 90);
+  badMarker[badMarker.size() / 2] = 0xFF;
+  badMarker[badMarker.size() / 2 + 1] = 0xC8;  // a start of frame in the middle of the scan
+  const struct {
+    const char* Name;
+    Bytes Data;
+    int Kind;
+    LoadLimits Limits;
+  } cases[] = {
+      {"TGA", samples.Tga, kImageTga, {}},
+      {"run-length TGA", WriteTga(wide, {24, true, "id"}), kImageTga, {}},
+      {"JPEG", samples.Jpeg, kImageJpeg, {}},
+      {"TEX", samples.Tex, kImageTex, {}},
+      {"paletted TEX cut short", WriteTexRaw(16, 8, 1, {}), kImageTex, {}},
+      {"JPEG cut short", cutJpeg, kImageJpeg, {}},
+      {"JPEG with a stray marker", badMarker, kImageJpeg, {}},
+      {"not a JPEG", BytesOf("not a picture"), kImageJpeg, {}},
+      {"16-bit TGA", WriteTgaHeader({0, 0, 2, 1, 1, 16, 0}), kImageTga, {}},
+      {"short TEX", {1, 0, 1, 0}, kImageTex, {}},
+      {"TGA over the limit", samples.Tga, kImageTga, {.MaxImageBytes = 511}},
+      {"JPEG over the limit", samples.Jpeg, kImageJpeg, {.MaxImageBytes = 511}},
+      {"TEX over the limit", samples.Tex, kImageTex, {.MaxImageBytes = 511}},
+  };
+  for (const auto& c : cases) {
+    ScriptedInteraction decoding;
+    ScriptedInteraction checking;
+    const auto image = LoadImageStream(CMemoryStream(c.Data), c.Kind, &decoding, c.Limits);
+    const Bytes head(c.Data.begin(),
+                     c.Data.begin() + static_cast<long>(std::min<uint64_t>(
+                                          c.Data.size(), BytesToCheck(c.Kind))));
+    const auto size = CheckImageStream(CMemoryStream(head), c.Kind, &checking, c.Limits);
+    ASSERT_EQ(bool(size), bool(image)) << c.Name;
+    if (image) {
+      EXPECT_EQ(size->Width, image->Width) << c.Name;
+      EXPECT_EQ(size->Height, image->Height) << c.Name;
+      EXPECT_EQ(size->DecodedBytes(), image->Pixels.size()) << c.Name;
+    }
+    EXPECT_EQ(checking.Messages, decoding.Messages) << c.Name;
   }
 }
 
