@@ -6,10 +6,7 @@
 #include <optional>
 #include <span>
 
-struct PictureSize {
-  uint32_t Width = 0;
-  uint32_t Height = 0;
-};
+#include "textures/Image.h"
 
 // Nothing when the bytes are neither, or their header is cut short.
 std::optional<PictureSize> PngSize(std::span<const uint8_t> bytes);
