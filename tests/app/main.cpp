@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     if (!Chosen(suite)) continue;
     if (suite.ShowsTheView && !gl) {
       const bool skip = RunsWithoutGl();
-      std::fprintf(stderr, "%s: %s: no OpenGL context%s\n", skip ? "SKIP" : "FAIL", suite.Name,
-                   skip ? " (KARVELO_NO_GL=1)" : "; a run without OpenGL sets KARVELO_NO_GL=1");
+      std::fprintf(stderr, "%s: %s: no OpenGL context%s %s=1\n", skip ? "SKIP" : "FAIL",
+                   suite.Name, skip ? ", and" : "; a run without OpenGL sets", kNoGlVariable);
       (skip ? skipped : failures) += 1;
       continue;
     }
