@@ -103,14 +103,30 @@ TEST(BadArchive, ADeclaredSizeSmallerThanTheDataIsDamage) {
   EXPECT_EQ(ExtractAll(bad), std::vector<std::string>{"geometry/van.pkg"});
 }
 
-TEST(BadArchive, RandomByteDamageNeverCrashes) {
+// Whatever the damage hits (a name, a size, a checksum, the data), every
+// entry either comes out as one of the texts written or fails with its reason.
+TEST(BadArchive, RandomByteDamageGivesWholeEntriesOrTheirReasons) {
   const std::vector<uint8_t> good = GoodArchive();
   std::mt19937 random(7);
   for (int round = 0; round < 2000; ++round) {
     std::vector<uint8_t> bad = good;
     for (int hits = 0; hits < 4; ++hits)
       bad[random() % bad.size()] = static_cast<uint8_t>(random());
-    ExtractAll(bad);
+    TMyZIP archive;
+    archive.OpenBytes(Shared(bad));
+    ASSERT_LE(archive.FileHeaders().size(), 2u) << "round " << round;
+    size_t failed = 0;
+    for (size_t index = 0; index < archive.FileHeaders().size(); ++index) {
+      const StreamPtr entry = ExtractEntry(archive, index);
+      if (!entry) {
+        ++failed;
+        continue;
+      }
+      const std::string text = TextOf(*entry);
+      EXPECT_TRUE(text == kStoredText || text == kDeflatedText)
+          << "round " << round << ": entry " << index << " came out damaged";
+    }
+    EXPECT_EQ(archive.UnreadEntries().size(), failed) << "round " << round;
   }
 }
 

@@ -38,9 +38,7 @@ void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class DrawingIdentity : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!view_) GTEST_SKIP() << "no EGL display on this machine";
-  }
+  void SetUp() override { RequireView(view_.get(), whyNoView_); }
 
   // As the window loads.
   void Load(CLoadedSlot& slot, const Scene& scene) {
@@ -70,7 +68,8 @@ class DrawingIdentity : public ::testing::Test {
   TempDir dir_;
   std::string archive_ = dir_.File("van.ar");
   ScriptedInteraction ui_;
-  std::unique_ptr<COffscreenView> view_ = OpenView(kWidth, kHeight, &ui_);
+  std::string whyNoView_;
+  std::unique_ptr<COffscreenView> view_ = OpenView(kWidth, kHeight, &ui_, whyNoView_);
   COpenGL unused_;
   COpenGL& renderer_ = view_ ? view_->Renderer : unused_;
   ViewSettings settings_;

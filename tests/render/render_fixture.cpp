@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "NoGl.h"
+
 Rgb PixelAt(const CImage& image, int x, int y) {
   const size_t at = (static_cast<size_t>(y) * image.Width + static_cast<size_t>(x)) * 4;
   return {image.Pixels[at], image.Pixels[at + 1], image.Pixels[at + 2]};
@@ -94,16 +96,28 @@ void AddCube(CMesh& mesh, const Vec3& c, float h, int material) {
           {0, -1, 0}, material);
 }
 
-std::unique_ptr<COffscreenView> OpenView(int width, int height, UserInteraction* ui) {
+std::unique_ptr<COffscreenView> OpenView(int width, int height, UserInteraction* ui,
+                                         std::string& whyNot) {
   try {
     return std::make_unique<COffscreenView>(width, height, ui);
-  } catch (const OffscreenUnavailable&) {
-    return nullptr;
+  } catch (const OffscreenUnavailable& error) {
+    whyNot = error.what();
+  } catch (const OffscreenContextError& error) {
+    whyNot = error.what();
   }
+  return nullptr;
+}
+
+void RequireView(const COffscreenView* view, const std::string& whyNot) {
+  if (view) return;
+  if (RunsWithoutGl()) GTEST_SKIP() << kNoGlVariable << "=1: no offscreen context (" << whyNot << ")";
+  FAIL() << "no offscreen context: " << whyNot << "; a run without OpenGL sets " << kNoGlVariable
+         << "=1";
 }
 
 void RenderTest::SetUp() {
-  if (!view) GTEST_SKIP() << "this machine cannot draw offscreen";
+  RequireView(view.get(), whyNoView);
+  if (!view) return;
   // The tests place their own camera.
   renderer.ResetCamera();
 }

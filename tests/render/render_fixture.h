@@ -56,8 +56,13 @@ struct FrameOptions {
   bool Solid = false;
 };
 
-// The view, or null when this machine cannot draw offscreen.
-std::unique_ptr<COffscreenView> OpenView(int width, int height, UserInteraction* ui);
+// The view, or null with the reason in `whyNot` when no offscreen context
+// can be made.
+std::unique_ptr<COffscreenView> OpenView(int width, int height, UserInteraction* ui,
+                                         std::string& whyNot);
+// For a SetUp: fails the test when there is no view, or skips it when the
+// run says it has no OpenGL.
+void RequireView(const COffscreenView* view, const std::string& whyNot);
 
 class RenderTest : public ::testing::Test {
  protected:
@@ -84,7 +89,8 @@ class RenderTest : public ::testing::Test {
   void LightOff();
 
   ScriptedInteraction ui;
-  std::unique_ptr<COffscreenView> view = OpenView(kViewSize, kViewSize, &ui);
+  std::string whyNoView;
+  std::unique_ptr<COffscreenView> view = OpenView(kViewSize, kViewSize, &ui, whyNoView);
   COpenGL unused;  // stands in for the renderer where there is no view
   COpenGL& renderer = view ? view->Renderer : unused;
   // What the frames apply.
