@@ -191,8 +191,9 @@ TEST_F(PackTest, AnExportOfEveryModelPacksWithoutBaseIntoTheSameVehicle) {
   ExpectSameRender(van, packed, {"--model", "van_dash"}, dir);
 
   auto original = Entries(van), repacked = Entries(packed);
-  for (const char* model : {"van", "van_dash"})
-    for (const Json& material : Info(van, model)["materials"]) {
+  for (const char* model : {"van", "van_dash"}) {
+    const Json info = Info(van, model);
+    for (const Json& material : info["materials"]) {
       const std::string entry = material["texture_entry"];
       ASSERT_TRUE(repacked.count(entry)) << entry;
       if (entry.ends_with(".tex")) {
@@ -201,6 +202,7 @@ TEST_F(PackTest, AnExportOfEveryModelPacksWithoutBaseIntoTheSameVehicle) {
         EXPECT_EQ(repacked[entry], original[entry]) << entry;
       }
     }
+  }
   EXPECT_EQ(repacked["tune/van_dash.asNode"], original["tune/van_dash.asNode"]);
 }
 
@@ -211,7 +213,8 @@ TEST_F(PackTest, AnExportOfEveryModelPacksWithoutBaseIntoTheSameVehicle) {
 TEST_F(PackTest, WithoutItsHitchObjectsTheTrailerHangsWhereItDid) {
   const std::string van = WriteVan();
   std::map<std::string, Json> bounds;
-  for (const Json& mesh : Info(van)["meshes"]) bounds[mesh["name"]] = mesh["bounds"];
+  const Json info = Info(van);
+  for (const Json& mesh : info["meshes"]) bounds[mesh["name"]] = mesh["bounds"];
   for (const bool hitchNodes : {true, false}) {
     SCOPED_TRACE(hitchNodes ? "hitch nodes" : "no hitch nodes");
     ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.gltf")}).Status, 0);
@@ -224,7 +227,8 @@ TEST_F(PackTest, WithoutItsHitchObjectsTheTrailerHangsWhereItDid) {
     const CliResult result = RunCli({"pack", File("van.gltf"), "-o", File("packed.ar")});
     ASSERT_EQ(result.Status, 0) << result.Err;
     ExpectSameRender(van, File("packed.ar"), {"--trailer", "--fit", "--yaw", "90"}, dir);
-    for (const Json& mesh : Info(File("packed.ar"))["meshes"])
+    const Json packedInfo = Info(File("packed.ar"));
+    for (const Json& mesh : packedInfo["meshes"])
       if (mesh["faces"] > 0) ExpectSameInfo(mesh["bounds"], bounds[mesh["name"]], mesh["name"]);
   }
 }

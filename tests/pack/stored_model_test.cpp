@@ -44,11 +44,17 @@ TEST(StoredModel, TheLoadHitchesWhereTheHitchNodeSays) {
   Json moved = hitchNode;
   moved["translation"][2] = -3;
   const Case cases[] = {
-      {"the object left out", {hitchNode}, {0, 1, -2}, "HITCH_H", 2},
-      {"the object there", {hitchObject, hitchNode}, {0, 1, -2}, "HITCH_H", 2},
-      {"the node moved off its object", {hitchObject, moved}, {0, 1, -3}, "HITCH_POINT_H", 3},
-      {"extras dropped", {{{"name", "car hitch"}, {"translation", {0, 1, -2}}}}, {0, 1, -2}, "HITCH_H", 2},
-      {"at zero", {{{"name", "car hitch"}, {"extras", {{"hitch", "HITCH_H"}}}}}, {0, 0, 0}, "", 1},
+      // Json::array: a braced list of one json is a copy of it for some
+      // compilers and an array for others.
+      {"the object left out", Json::array({hitchNode}), {0, 1, -2}, "HITCH_H", 2},
+      {"the object there", Json::array({hitchObject, hitchNode}), {0, 1, -2}, "HITCH_H", 2},
+      {"the node moved off its object", Json::array({hitchObject, moved}), {0, 1, -3},
+       "HITCH_POINT_H", 3},
+      {"extras dropped",
+       Json::array({Json{{"name", "car hitch"}, {"translation", {0, 1, -2}}}}), {0, 1, -2},
+       "HITCH_H", 2},
+      {"at zero", Json::array({Json{{"name", "car hitch"}, {"extras", {{"hitch", "HITCH_H"}}}}}),
+       {0, 0, 0}, "", 1},
   };
   for (const Case& c : cases) {
     Json file = TriangleGltf();
