@@ -194,6 +194,7 @@ TEST_F(PackTest, AnExportOfEveryModelPacksWithoutBaseIntoTheSameVehicle) {
   for (const char* model : {"van", "van_dash"}) {
     const Json info = Info(van, model);
     for (const Json& material : info["materials"]) {
+      if (material["texture_entry"].is_null()) continue;  // drawn without a picture
       const std::string entry = material["texture_entry"];
       ASSERT_TRUE(repacked.count(entry)) << entry;
       if (entry.ends_with(".tex")) {
