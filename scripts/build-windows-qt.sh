@@ -2,8 +2,13 @@
 # Cross-builds a static Qt 6 base for Windows (x86_64, mingw-w64) from
 # Debian's own qt6-base source package, at the version of the host Qt that
 # runs moc, rcc and uic during the build. Only what the window uses is built:
-# Core, Gui, Widgets, OpenGL, OpenGLWidgets, the Windows platform plugin and
-# the PNG and JPEG image formats.
+# Core, Gui, Widgets, OpenGL, OpenGLWidgets, the Windows platform plugin,
+# the PNG and JPEG image formats, and Test for the window's tests. zlib, libpng and libjpeg are the ones the
+# program links itself (DEPS_PREFIX, made by scripts/build-windows-deps.sh):
+# Qt's bundled copies define the same symbols, and one executable holding
+# two builds of a library calls into a mixture of both.
+#
+#   build-windows-qt.sh DEPS_PREFIX
 #
 # The result goes to a cache folder outside the source tree, which later runs
 # reuse: nothing is rebuilt when the folder holds this version. Prints the
@@ -12,6 +17,7 @@
 #   KARVELO_CACHE  cache root (default: ${XDG_CACHE_HOME:-$HOME/.cache}/karvelo)
 #   JOBS           parallel compile jobs (default: 2)
 set -euo pipefail
+deps=$(realpath "$1")
 
 cache=${KARVELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/karvelo}
 prefix=$cache/qt6-mingw
@@ -54,8 +60,10 @@ install_missing g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools \
 
 # The host tools must match the sources they generate code for.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+# A cache built otherwise (with Qt's own image libraries) is built again.
+build_kind="$version system-image-libraries"
 stamp=$prefix/.karvelo-qt-version
-if [[ -f $stamp && $(cat "$stamp") == "$version" ]]; then
+if [[ -f $stamp && $(cat "$stamp") == "$build_kind" ]]; then
   echo "$prefix"
   exit 0
 fi
@@ -76,7 +84,9 @@ echo "Building Qt $version for Windows; log: $log" >&2
     -DCMAKE_C_COMPILER=$triplet-gcc-posix \
     -DCMAKE_CXX_COMPILER=$triplet-g++-posix \
     -DCMAKE_RC_COMPILER=$triplet-windres \
-    -DCMAKE_FIND_ROOT_PATH=/usr/$triplet \
+    -DCMAKE_FIND_ROOT_PATH="/usr/$triplet;$deps" \
+    -DCMAKE_FIND_LIBRARY_SUFFIXES=.a \
+    -DZLIB_USE_STATIC_LIBS=ON \
     -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER \
     -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY \
@@ -95,7 +105,7 @@ echo "Building Qt $version for Windows; log: $log" >&2
     -DFEATURE_network=OFF \
     -DFEATURE_dbus=OFF \
     -DFEATURE_xml=OFF \
-    -DFEATURE_testlib=OFF \
+    -DFEATURE_testlib=ON \
     -DFEATURE_printsupport=OFF \
     -DFEATURE_concurrent=OFF \
     -DFEATURE_tabletevent=OFF \
@@ -103,9 +113,10 @@ echo "Building Qt $version for Windows; log: $log" >&2
     -DFEATURE_freetype=OFF \
     -DFEATURE_png=ON \
     -DFEATURE_jpeg=ON \
-    -DFEATURE_system_zlib=OFF \
-    -DFEATURE_system_png=OFF \
-    -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_system_zlib=ON \
+    -DFEATURE_system_png=ON \
+    -DFEATURE_system_jpeg=ON \
+    -DFEATURE_directwrite3=OFF \
     -DFEATURE_system_pcre2=OFF \
     -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_doubleconversion=OFF
@@ -118,5 +129,5 @@ echo "Building Qt $version for Windows; log: $log" >&2
 
 # The sources and objects take gigabytes; the log stays for a look back.
 rm -rf "$src" "$work/build"
-echo "$version" >"$stamp"
+echo "$build_kind" >"$stamp"
 echo "$prefix"

@@ -72,7 +72,7 @@ class MainwindowCommandLineTest : public QObject {
     OpenThroughDialog(window, "btnOpen", KARVELO_DEMO_VAN);
     QCOMPARE(ui.ModelLists.size(), size_t(1));
     QCOMPARE(ui.ModelLists[0].at(0), "geometry/van.pkg");
-    QVERIFY(ui.Messages.empty());
+    QVERIFY2(ui.Messages.empty(), ui.Messages.empty() ? "" : ui.Messages.front().c_str());
 
     auto* view = Find<QOpenGLWidget>(window, "pnlOpenGL");
     QCOMPARE(view->size(), kViewSize);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,7 +41,9 @@ void OpenThroughDialog(TFrmMain& window, const char* button, const QString& path
   WhenModalShown([path](QWidget& modal) {
     auto* open = qobject_cast<QFileDialog*>(&modal);
     if (!open) qFatal("expected the open dialog, got %s", modal.metaObject()->className());
-    open->selectFile(path);
+    // Whole, with its drive on Windows: the dialog takes a name starting
+    // with a slash there for one of its own folder, which it does not find.
+    open->selectFile(QFileInfo(path).absoluteFilePath());
     static_cast<QDialog*>(open)->accept();
   });
   Find<QPushButton>(window, button)->click();
