@@ -2,9 +2,18 @@
 # Installs what is missing, builds, and runs every test headless: GUI tests
 # under a virtual X server, render tests in an offscreen EGL context. Then the
 # whole suite once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the test that made it.
+# UndefinedBehaviorSanitizer, where any report fails the test that made it,
+# and the Windows build under Wine.
+#
+#   ./test.sh --quick [CTEST_OPTIONS...]   the first build and its tests only,
+#                                          e.g. ./test.sh --quick -R '^pack_'
 set -euo pipefail
 cd "$(dirname "$0")"
+quick=false
+if [[ ${1:-} == --quick ]]; then
+  quick=true
+  shift
+fi
 
 ./scripts/install-deps.sh
 
@@ -30,7 +39,8 @@ run_tests() {
 }
 
 build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_tests build/test
+run_tests build/test "$@"
+$quick && exit 0
 
 # Clang, as for the fuzz targets: its sanitizers add no false warnings to the
 # build. -O1 with line tables only is quick to build and run, and the reports
