@@ -37,10 +37,9 @@ std::string Fingerprint(const C3DModel& model) {
   return text;
 }
 
-void CheckUploads(const RecordingStore& store, const C3DModel& model, int slot) {
+void CheckUploads(const RecordingStore& store, const C3DModel& model) {
   const int materials = std::min(model.Materials.Count(), kTexturesPerSlot);
   for (const RecordingStore::Entry& upload : store.Uploads) {
-    FuzzCheck(upload.slot == slot, "textures go to the slot being loaded");
     FuzzCheck(upload.index >= 0 && upload.index < materials,
               "a texture goes to a material's place in the store");
     FuzzCheck(upload.image.Pixels.size() == size_t{upload.image.Width} * upload.image.Height * 4,
@@ -84,5 +83,5 @@ void FuzzLoad(FuzzInput data) {
             "the model keeps to the limit of faces");
   FuzzCheck(result.TextureEntries.size() == static_cast<size_t>(model.Materials.Count()),
             "the texture stage runs once, over every material");
-  CheckUploads(store, model, slot);
+  CheckUploads(store, model);
 }

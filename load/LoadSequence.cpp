@@ -159,7 +159,7 @@ class Loader {
   void LoadTextures(int slot, TextureStore& store) {
     // Only within one model does an entry that finds nothing keep its
     // picture: a new model starts from an empty slot.
-    store.ClearSlot(slot);
+    store.ClearPictures();
     TextureStageResult stage = LoadModelTextures(
         archive_, model_,
         {.Slot = slot,
