@@ -50,8 +50,6 @@ using MaskList = std::vector<std::string>;
 // Whole-name match of a mask: "*" any run (also across "/"), "?" one
 // character, every other byte itself. Letter case counts here.
 bool CompareString(std::string_view name, std::string_view mask);
-// Does the name match any mask, ignoring ASCII letter case. Null: false.
-bool IsOnTheList(std::string_view name, const MaskList* masks);
 
 class SubArchive;
 
@@ -84,9 +82,6 @@ class TMyZIP {
   // would take more than the file is left out: entries of a sound archive
   // never share data. A damaged entry stays in, to fail with its reason.
   SubArchive Select(const std::function<bool(const TZipFileHeader&)>& wanted) const;
-  // The compressed data of entry `index` of FileHeaders, or nothing when its
-  // local header is missing or its data runs past the end of the file.
-  std::optional<ArchivePiece> EntryData(size_t index) const;
 
   // The limits of the load the archive is opened for; the defaults until then.
   void UseLimits(const LoadLimits& limits) const;

@@ -113,7 +113,7 @@ void SeparateCorners(CMesh& mesh) {
   std::vector<int32_t*> outside;
   for (CFace& face : mesh.Faces) {
     for (int32_t& index : face.V) {
-      if (!mesh.Vertices.CheckIndex(index)) {
+      if (index < 0 || index >= mesh.Vertices.Count()) {
         outside.push_back(&index);
         continue;
       }
