@@ -68,13 +68,12 @@ void FuzzLoad(FuzzInput data) {
   const LoadResult result = LoadModel(archive, model, slot, request, ui, store);
   FuzzCheck(!busy.Busy, "busy ends on every way out");
   if (result.Failure) {
-    FuzzCheck(!result.Loaded && result.Polygons == 0, "a failed load loads nothing");
+    FuzzCheck(result.Polygons == 0, "a failed load loads nothing");
     FuzzCheck(!result.Failure.Text.empty(), "a failure says what went wrong");
     FuzzCheck(result.Failure.Kind == LoadFailureKind::Error || Fingerprint(model) == before,
               "a load that finds no geometry leaves the previous model");
     return;
   }
-  FuzzCheck(result.Loaded, "a load that does not fail has loaded");
   FuzzCheck(result.Polygons == model.PolygonCount(),
             "the polygon count covers every imported face");
   FuzzCheck(model.Meshes.Count() <= request.Limits.MaxImportedMeshes,

@@ -43,7 +43,6 @@ class Loader {
     try {
       Load(slot, store);
     } catch (const KarveloError& error) {
-      result_.Loaded = false;
       result_.Polygons = 0;
       result_.Dashboard = false;
       return Failed(LoadFailureKind::Error, error.what());
@@ -71,7 +70,6 @@ class Loader {
     Debug("DEBUG: Geometry OK");
     modelName_ = geometry.ModelName;
     result_.Report.ModelName = modelName_;
-    result_.Loaded = true;
 
     const SubArchive transformEntries = CollectMtxEntries(archive_);
     ImportGeometry(*geometry.Stream);

@@ -71,11 +71,12 @@ struct LoadFailureReason {
 };
 
 struct LoadResult {
-  // Geometry was found: the slot holds the new model. Otherwise the slot,
-  // and everything below, is as it was, unless Failure is an Error, which
-  // may have ended the load after the slot was emptied.
-  bool Loaded = false;
-  LoadFailureReason Failure;  // set exactly when Loaded is false
+  // Why the slot holds no new model; None when geometry was found and the
+  // slot holds it. On a failure the slot, and everything below, is as it
+  // was, unless the failure is an Error, which may have ended the load
+  // after the slot was emptied.
+  LoadFailureReason Failure;
+  bool Loaded() const { return !Failure; }
   int Polygons = 0;  // 0 as well when the model has no faces
   // The view shows a dashboard from straight behind (camera yaw 0) and
   // without depth test, so that its parts lie over each other in drawing

@@ -91,6 +91,6 @@ LoadResult LoadIntoSlot(const TMyZIP& archive, CLoadedSlot& slot, const LoadRequ
     ~ChangedOnExit() { slot.ModelChanged(); }
   } changed{slot};
   LoadResult result = load(archive, slot.Model, slot.Index(), request, ui, slot);
-  if (result.Loaded || result.Failure.Kind == LoadFailureKind::Error) slot.Result = result;
+  if (result.Loaded() || result.Failure.Kind == LoadFailureKind::Error) slot.Result = result;
   return result;
 }
