@@ -93,12 +93,13 @@ struct LoadResult {
 inline constexpr const char* kNoPkgMessage = "No PKG in archive";
 inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
-// Loads the opened archive into `model` and its textures into the store's
-// slot. A refused file and an archive without geometry change nothing;
-// geometry that is there but cannot be read fails with its reason, naming the
-// entry, instead of kNoPkgMessage, and so does a file that is no readable
-// archive. Errors of the layers below end the load as a failure of kind Error
-// with their text. The load shows no failure itself: the caller shows
+// Loads the opened archive into `model` and its textures into the store;
+// `slot` 0 is the vehicle, the only one asked for a paintjob. A refused file
+// and an archive without geometry change nothing; geometry that is there but
+// cannot be read fails with its reason, naming the entry, instead of
+// kNoPkgMessage, and so does a file that is no readable archive. Errors of
+// the layers below end the load as a failure of kind Error with their text. The load shows no failure itself: the caller shows
 // Failure.Text.
-LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
-                     UserInteraction& ui, TextureStore& store);
+[[nodiscard]] LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot,
+                                   const LoadRequest& request, UserInteraction& ui,
+                                   TextureStore& store);

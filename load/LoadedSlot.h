@@ -92,5 +92,6 @@ using SlotLoad = std::function<LoadResult(const TMyZIP&, C3DModel&, int, const L
 
 // The load sequence into the slot; the slot's generations move on whatever
 // happened, since even a failed load may have emptied the model.
-LoadResult LoadIntoSlot(const TMyZIP& archive, CLoadedSlot& slot, const LoadRequest& request,
-                        UserInteraction& ui, const SlotLoad& load = LoadModel);
+[[nodiscard]] LoadResult LoadIntoSlot(const TMyZIP& archive, CLoadedSlot& slot,
+                                      const LoadRequest& request, UserInteraction& ui,
+                                      const SlotLoad& load = LoadModel);

@@ -29,9 +29,9 @@ Result<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits 
 
 // Encodes the pixels at quality 1 to 100 into out, replacing its contents.
 // On failure, libjpeg's error text.
-std::optional<std::string> EncodeJpeg(const CPixelView& pixels, int quality,
-                                      std::vector<uint8_t>& out);
+[[nodiscard]] std::optional<std::string> EncodeJpeg(const CPixelView& pixels, int quality,
+                                                    std::vector<uint8_t>& out);
 
 // Encodes and writes the file. On failure, a text that says why.
-std::optional<std::string> WriteJpegFile(const std::string& path, const CPixelView& pixels,
-                                         int quality);
+[[nodiscard]] std::optional<std::string> WriteJpegFile(const std::string& path,
+                                                       const CPixelView& pixels, int quality);
