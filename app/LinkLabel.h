@@ -9,8 +9,6 @@ class TLinkLabel : public QLabel {
  public:
   TLinkLabel(const QString& text, const QUrl& target, QWidget* parent = nullptr);
 
-  QUrl Target() const { return target_; }
-
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -170,7 +170,7 @@ void TFrmMain::ShowStage(const char* stage) {
 
 int TFrmMain::ShowLoad(const LoadResult& result) {
   if (result.Failure) ui_.ShowMessage(result.Failure.Text);
-  if (result.Loaded) ApplyDashboardRules(Renderer, View, result.Dashboard);
+  if (result.Loaded()) ApplyDashboardRules(Renderer, View, result.Dashboard);
   ShowUnreadEntries(result.UnreadEntries);
   return result.Polygons;
 }
@@ -276,7 +276,7 @@ void TFrmMain::ReloadVehicle() {
     return reloaded;
   });
   const QString time = QTime::currentTime().toString("HH:mm:ss");
-  if (!result.Loaded) {
+  if (!result.Loaded()) {
     // The model on show stays, and so does the watch: the next save may be whole.
     lblStatus->setText(time + " not reloaded: " + QString::fromStdString(result.Failure.Text));
     return;

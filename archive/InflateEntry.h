@@ -57,11 +57,13 @@ EntryFault RecordFault(const TZipFileHeader& header, const LoadLimits& limits = 
 // checked against its directory record (size and CRC-32); a part cannot be.
 // Memory grows with the bytes actually produced, never beyond the recorded
 // size plus one byte, whatever the record claims.
-InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t> data,
-                           uint64_t wanted = kWholeEntry, const LoadLimits& limits = {});
+[[nodiscard]] InflatedEntry InflateEntry(const TZipFileHeader& header,
+                                         std::span<const uint8_t> data,
+                                         uint64_t wanted = kWholeEntry,
+                                         const LoadLimits& limits = {});
 
 // The whole entry unpacked and checked as InflateEntry does, with the same
 // faults and the same count of bytes produced, but passed through a small
 // window: Bytes keeps its first `kept` bytes only.
-InflatedEntry CheckEntry(const TZipFileHeader& header, std::span<const uint8_t> data,
-                         uint64_t kept, const LoadLimits& limits = {});
+[[nodiscard]] InflatedEntry CheckEntry(const TZipFileHeader& header, std::span<const uint8_t> data,
+                                       uint64_t kept, const LoadLimits& limits = {});

@@ -40,14 +40,6 @@ bool CompareString(std::string_view name, std::string_view mask) {
   return next[0];
 }
 
-bool IsOnTheList(std::string_view name, const MaskList* masks) {
-  if (!masks) return false;
-  const std::string upperName = AsciiUpper(name);
-  for (const std::string& mask : *masks)
-    if (CompareString(upperName, AsciiUpper(mask))) return true;
-  return false;
-}
-
 MaskSet::MaskSet(const std::vector<std::string>& masks, MaskKind kind) {
   for (const std::string& mask : masks) {
     std::string upper = AsciiUpper(mask);

@@ -259,12 +259,6 @@ std::optional<TMyZIP::LocalRecord> TMyZIP::Locate(size_t index, EntryFault* faul
                      header.CompressedSize};
 }
 
-std::optional<ArchivePiece> TMyZIP::EntryData(size_t index) const {
-  const auto located = Locate(index);
-  if (!located) return std::nullopt;
-  return Read(located->DataOffset, located->DataSize);
-}
-
 void TMyZIP::UseLimits(const LoadLimits& limits) const {
   const std::lock_guard lock(ledger_->Mutex);
   ledger_->Limits = limits;

@@ -50,8 +50,6 @@ using MaskList = std::vector<std::string>;
 // Whole-name match of a mask: "*" any run (also across "/"), "?" one
 // character, every other byte itself. Letter case counts here.
 bool CompareString(std::string_view name, std::string_view mask);
-// Does the name match any mask, ignoring ASCII letter case. Null: false.
-bool IsOnTheList(std::string_view name, const MaskList* masks);
 
 class SubArchive;
 
@@ -84,9 +82,6 @@ class TMyZIP {
   // would take more than the file is left out: entries of a sound archive
   // never share data. A damaged entry stays in, to fail with its reason.
   SubArchive Select(const std::function<bool(const TZipFileHeader&)>& wanted) const;
-  // The compressed data of entry `index` of FileHeaders, or nothing when its
-  // local header is missing or its data runs past the end of the file.
-  std::optional<ArchivePiece> EntryData(size_t index) const;
 
   // The limits of the load the archive is opened for; the defaults until then.
   void UseLimits(const LoadLimits& limits) const;
@@ -95,10 +90,10 @@ class TMyZIP {
   // (InflateEntry).
   // An entry that failed is noted with its reason and never unpacked again:
   // an archive is opened for one load. Safe on several threads at once.
-  StreamPtr ReadEntry(size_t index, uint64_t wanted = kWholeEntry) const;
+  [[nodiscard]] StreamPtr ReadEntry(size_t index, uint64_t wanted = kWholeEntry) const;
   // The same for the whole entry, unpacked and checked (CheckEntry in
   // InflateEntry.h), of which only its first `kept` bytes are kept.
-  StreamPtr CheckEntry(size_t index, uint64_t kept) const;
+  [[nodiscard]] StreamPtr CheckEntry(size_t index, uint64_t kept) const;
   // The reasons, each naming its entry, in directory order.
   std::vector<std::string> UnreadEntries() const;
   // The reason the first entry of that FileName failed, or empty.
@@ -162,14 +157,15 @@ class SubArchive {
 
 // The uncompressed bytes of entry `index` of FileHeaders, at position 0, or
 // nothing when the entry cannot be read (TMyZIP::ReadEntry).
-StreamPtr ExtractEntry(const TMyZIP& archive, size_t index, uint64_t wanted = kWholeEntry);
+[[nodiscard]] StreamPtr ExtractEntry(const TMyZIP& archive, size_t index,
+                                     uint64_t wanted = kWholeEntry);
 
 // The first entry of a sub-archive that matches the mask (case ignored,
 // wildcards), or nothing when none matches or its data is damaged.
-StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask);
+[[nodiscard]] StreamPtr ExtractFirstMatching(const SubArchive& subArchive, std::string_view mask);
 // As above, but the name is compared literally (case ignored, no wildcards).
-StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name,
-                            uint64_t wanted = kWholeEntry);
+[[nodiscard]] StreamPtr ExtractFirstNamed(const SubArchive& subArchive, std::string_view name,
+                                          uint64_t wanted = kWholeEntry);
 
 // A sub-archive indexed once for many lookups by name (case ignored, no
 // wildcards); the texture stage tries up to six names per material. Lookups
@@ -178,7 +174,7 @@ class SubArchiveReader {
  public:
   explicit SubArchiveReader(const SubArchive& subArchive);
   // The first entry of that name; an empty stream when missing or damaged.
-  StreamPtr ExtractNamedEntry(std::string_view name) const;
+  [[nodiscard]] StreamPtr ExtractNamedEntry(std::string_view name) const;
   // The same, checked whole with only its first `kept` bytes kept
   // (TMyZIP::CheckEntry).
   StreamPtr CheckNamedEntry(std::string_view name, uint64_t kept) const;
@@ -192,14 +188,14 @@ SubArchive BuildSubArchive(const TMyZIP& archive, const MaskList& masks,
                            MaskKind kind = MaskKind::Wildcards);
 // The first entry matching the name, or its first `wanted` bytes; an empty
 // stream when there is none.
-StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name,
-                            uint64_t wanted = kWholeEntry);
+[[nodiscard]] StreamPtr ExtractNamedEntry(const SubArchive& subArchive, std::string_view name,
+                                          uint64_t wanted = kWholeEntry);
 // The first "geometry/*.pkg" entry among those named; nothing when none.
-StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName);
+[[nodiscard]] StreamPtr ExtractPkgEntry(const TMyZIP& archive, const std::string& entryName);
 SubArchive CollectMtxEntries(const TMyZIP& archive);
 // "geometry/" + name, the name taken literally, its first `wanted` bytes;
 // an empty stream when missing.
-StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name,
-                          uint64_t wanted = kWholeEntry);
+[[nodiscard]] StreamPtr ExtractMtxEntry(const SubArchive& transformEntries, const std::string& name,
+                                        uint64_t wanted = kWholeEntry);
 // The sub-archive of every entry whose FileName contains the text in lower case.
 SubArchive CollectEntriesContaining(const TMyZIP& archive, const std::string& text);

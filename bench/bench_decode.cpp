@@ -43,9 +43,7 @@ void BM_LoadTga(benchmark::State& state) {
   options.RunLength = state.range(1) != 0;
   const std::vector<uint8_t> file = WriteTga(Picture(), options);
   for (auto _ : state) {
-    CImage image;
-    int bits = 0;
-    benchmark::DoNotOptimize(LoadTGA(file, image, bits));
+    benchmark::DoNotOptimize(LoadTGA(file));
   }
   Report(state);
 }

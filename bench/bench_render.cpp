@@ -102,7 +102,7 @@ struct LitTexturedSheet {
   explicit LitTexturedSheet(C3DModel sheet) {
     Slot.Model = std::move(sheet);
     Slot.ModelChanged();
-    Slot.Upload(0, 0, Checkerboard());
+    Slot.Upload(0, Checkerboard());
     // Turned to face the viewer: the reset view looks at the sheet's back,
     // which culling would drop before a pixel is lit or textured.
     Renderer.RotY = 0.0f;

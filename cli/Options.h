@@ -4,14 +4,15 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/Errors.h"
+
 // The command line asks for something the tool cannot do; exit status 2.
-class UsageError : public std::runtime_error {
+class UsageError : public KarveloError {
  public:
-  using std::runtime_error::runtime_error;
+  using KarveloError::KarveloError;
 };
 
 struct OptionSpec {

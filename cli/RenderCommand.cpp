@@ -1,6 +1,4 @@
 // karvelo-cli render: one picture of a vehicle, headless.
-#include <stdexcept>
-
 #include "cli/Commands.h"
 #include "cli/RenderOptions.h"
 
@@ -12,6 +10,6 @@ int RunRender(CommandArguments arguments) {
 
   const CImage picture = RenderScene(settings);
   if (const auto failure = WritePicture(options->Value("output"), format, ViewOf(picture)))
-    throw std::runtime_error(*failure);
+    throw KarveloError(*failure);
   return kSuccess;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include "cli/Diagnostics.h"
@@ -49,7 +48,7 @@ class Worker {
       if (!view_) view_.emplace(settings.Width, settings.Height, &current_);
       const CImage image = RenderSceneIn(*view_, settings, ui);
       if (const auto failure = WritePicture(picture, format, ViewOf(image)))
-        throw std::runtime_error(*failure);
+        throw KarveloError(*failure);
       return kSuccess;
     } catch (const std::exception& error) {
       return ReportCommandError(error);

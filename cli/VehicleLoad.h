@@ -2,17 +2,17 @@
 // The viewer's load of one archive into one model slot, answered from the
 // command line, with failures turned into one reason.
 
-#include <stdexcept>
 #include <string>
 
+#include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
 #include "load/ViewerSession.h"
 
 // Nothing was loaded; what() is the viewer's own message. Exit status 1.
-class LoadFailure : public std::runtime_error {
+class LoadFailure : public KarveloError {
  public:
   LoadFailure(const std::string& archive, const std::string& reason)
-      : std::runtime_error(reason), Archive(archive) {}
+      : KarveloError(reason), Archive(archive) {}
   std::string Archive;
 };
 

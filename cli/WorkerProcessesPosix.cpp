@@ -12,11 +12,13 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/Errors.h"
+
 extern char** environ;
 
 namespace {
 
-[[noreturn]] void ThrowErrno() { throw std::runtime_error(std::strerror(errno)); }
+[[noreturn]] void ThrowErrno() { throw KarveloError(std::strerror(errno)); }
 
 struct Process {
   pid_t Pid = 0;

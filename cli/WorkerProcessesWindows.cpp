@@ -7,16 +7,16 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
+#include "core/Errors.h"
 #include "core/WideText.h"
 
 namespace {
 
 [[noreturn]] void ThrowLastError(const char* what) {
-  throw std::runtime_error(std::string(what) + " failed (Windows error " +
-                           std::to_string(GetLastError()) + ")");
+  throw KarveloError(std::string(what) + " failed (Windows error " +
+                     std::to_string(GetLastError()) + ")");
 }
 
 struct Process {

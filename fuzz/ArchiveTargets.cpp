@@ -14,17 +14,29 @@ std::shared_ptr<const std::vector<uint8_t>> Shared(const std::vector<uint8_t>& b
   return std::make_shared<const std::vector<uint8_t>>(bytes);
 }
 
+// Every mask tried on its own, without the prepared set's shortcuts.
 bool Listed(const std::string& name, const MaskList& masks, MaskKind kind) {
-  if (kind == MaskKind::Wildcards) return IsOnTheList(name, &masks);
-  for (const std::string& mask : masks)
-    if (AsciiUpper(mask) == AsciiUpper(name)) return true;
+  for (const std::string& mask : masks) {
+    const bool matches = kind == MaskKind::Wildcards
+                             ? CompareString(AsciiUpper(name), AsciiUpper(mask))
+                             : AsciiUpper(mask) == AsciiUpper(name);
+    if (matches) return true;
+  }
   return false;
 }
 
-// The compressed bytes of an entry; none for one that cannot be located.
+// The compressed bytes of an entry; none for one whose local header is
+// missing or whose data runs past the end of the file.
 uint64_t DataSize(const TMyZIP& archive, size_t index) {
-  const auto data = archive.EntryData(index);
-  return data ? data->Bytes().size() : 0;
+  const TZipFileHeader& header = archive.FileHeaders()[index];
+  const ArchivePiece piece = archive.Read(header.LocalHeaderOffset, 30);
+  const std::span<const uint8_t> local = piece.Bytes();
+  if (local.size() != 30 || local[0] != 'P' || local[1] != 'K' || local[2] != 3 || local[3] != 4)
+    return 0;
+  const uint64_t headerSize = 30 + (local[26] | local[27] << 8) + (local[28] | local[29] << 8);
+  const uint64_t room = archive.Size() - header.LocalHeaderOffset;
+  if (header.CompressedSize > room || headerSize > room - header.CompressedSize) return 0;
+  return header.CompressedSize;
 }
 
 void CheckSubArchive(const TMyZIP& archive, const MaskList& masks, MaskKind kind) {

@@ -1,6 +1,4 @@
 // The picture decoders as fuzz targets.
-#include <optional>
-
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzTargets.h"
 #include "textures/JpegCodec.h"
@@ -27,8 +25,11 @@ void CheckImage(const CImage& image) {
             "an image has four bytes for each of its pixels");
 }
 
-void CheckImage(const std::optional<CImage>& image) {
-  if (image) CheckImage(*image);
+void CheckImage(const Result<CImage>& image) {
+  if (image)
+    CheckImage(*image);
+  else
+    FuzzCheck(!image.Reason().empty(), "a picture that does not decode says why");
 }
 }  // namespace
 
@@ -37,15 +38,7 @@ void FuzzTex(FuzzInput data) {
 }
 
 void FuzzTga(FuzzInput data) {
-  if (ClaimsLargePicture(data, 12)) return;
-  CImage image;
-  int bitsPerPixel = 0;
-  if (LoadTGA(data, image, bitsPerPixel) != kTgaOk) {
-    FuzzCheck(image.Pixels.empty() && bitsPerPixel == 0, "a failed read leaves its outputs alone");
-    return;
-  }
-  CheckImage(image);
-  FuzzCheck(bitsPerPixel == 24 || bitsPerPixel == 32, "a TGA has 24 or 32 bits per pixel");
+  if (!ClaimsLargePicture(data, 12)) CheckImage(LoadTGA(data));
 }
 
 void FuzzJpeg(FuzzInput data) { CheckImage(DecodeJpeg(data)); }

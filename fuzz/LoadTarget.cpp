@@ -37,10 +37,9 @@ std::string Fingerprint(const C3DModel& model) {
   return text;
 }
 
-void CheckUploads(const RecordingStore& store, const C3DModel& model, int slot) {
+void CheckUploads(const RecordingStore& store, const C3DModel& model) {
   const int materials = std::min(model.Materials.Count(), kTexturesPerSlot);
   for (const RecordingStore::Entry& upload : store.Uploads) {
-    FuzzCheck(upload.slot == slot, "textures go to the slot being loaded");
     FuzzCheck(upload.index >= 0 && upload.index < materials,
               "a texture goes to a material's place in the store");
     FuzzCheck(upload.image.Pixels.size() == size_t{upload.image.Width} * upload.image.Height * 4,
@@ -69,13 +68,12 @@ void FuzzLoad(FuzzInput data) {
   const LoadResult result = LoadModel(archive, model, slot, request, ui, store);
   FuzzCheck(!busy.Busy, "busy ends on every way out");
   if (result.Failure) {
-    FuzzCheck(!result.Loaded && result.Polygons == 0, "a failed load loads nothing");
+    FuzzCheck(result.Polygons == 0, "a failed load loads nothing");
     FuzzCheck(!result.Failure.Text.empty(), "a failure says what went wrong");
     FuzzCheck(result.Failure.Kind == LoadFailureKind::Error || Fingerprint(model) == before,
               "a load that finds no geometry leaves the previous model");
     return;
   }
-  FuzzCheck(result.Loaded, "a load that does not fail has loaded");
   FuzzCheck(result.Polygons == model.PolygonCount(),
             "the polygon count covers every imported face");
   FuzzCheck(model.Meshes.Count() <= request.Limits.MaxImportedMeshes,
@@ -84,5 +82,5 @@ void FuzzLoad(FuzzInput data) {
             "the model keeps to the limit of faces");
   FuzzCheck(result.TextureEntries.size() == static_cast<size_t>(model.Materials.Count()),
             "the texture stage runs once, over every material");
-  CheckUploads(store, model, slot);
+  CheckUploads(store, model);
 }

@@ -43,7 +43,6 @@ class Loader {
     try {
       Load(slot, store);
     } catch (const KarveloError& error) {
-      result_.Loaded = false;
       result_.Polygons = 0;
       result_.Dashboard = false;
       return Failed(LoadFailureKind::Error, error.what());
@@ -71,7 +70,6 @@ class Loader {
     Debug("DEBUG: Geometry OK");
     modelName_ = geometry.ModelName;
     result_.Report.ModelName = modelName_;
-    result_.Loaded = true;
 
     const SubArchive transformEntries = CollectMtxEntries(archive_);
     ImportGeometry(*geometry.Stream);
@@ -159,7 +157,7 @@ class Loader {
   void LoadTextures(int slot, TextureStore& store) {
     // Only within one model does an entry that finds nothing keep its
     // picture: a new model starts from an empty slot.
-    store.ClearSlot(slot);
+    store.ClearPictures();
     TextureStageResult stage = LoadModelTextures(
         archive_, model_,
         {.Slot = slot,

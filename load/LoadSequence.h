@@ -71,11 +71,12 @@ struct LoadFailureReason {
 };
 
 struct LoadResult {
-  // Geometry was found: the slot holds the new model. Otherwise the slot,
-  // and everything below, is as it was, unless Failure is an Error, which
-  // may have ended the load after the slot was emptied.
-  bool Loaded = false;
-  LoadFailureReason Failure;  // set exactly when Loaded is false
+  // Why the slot holds no new model; None when geometry was found and the
+  // slot holds it. On a failure the slot, and everything below, is as it
+  // was, unless the failure is an Error, which may have ended the load
+  // after the slot was emptied.
+  LoadFailureReason Failure;
+  bool Loaded() const { return !Failure; }
   int Polygons = 0;  // 0 as well when the model has no faces
   // The view shows a dashboard from straight behind (camera yaw 0) and
   // without depth test, so that its parts lie over each other in drawing
@@ -92,12 +93,13 @@ struct LoadResult {
 inline constexpr const char* kNoPkgMessage = "No PKG in archive";
 inline constexpr const char* kTrailerQuestion = "Do you want to load trailer?";
 
-// Loads the opened archive into `model` and its textures into the store's
-// slot. A refused file and an archive without geometry change nothing;
-// geometry that is there but cannot be read fails with its reason, naming the
-// entry, instead of kNoPkgMessage, and so does a file that is no readable
-// archive. Errors of the layers below end the load as a failure of kind Error
-// with their text. The load shows no failure itself: the caller shows
+// Loads the opened archive into `model` and its textures into the store;
+// `slot` 0 is the vehicle, the only one asked for a paintjob. A refused file
+// and an archive without geometry change nothing; geometry that is there but
+// cannot be read fails with its reason, naming the entry, instead of
+// kNoPkgMessage, and so does a file that is no readable archive. Errors of
+// the layers below end the load as a failure of kind Error with their text. The load shows no failure itself: the caller shows
 // Failure.Text.
-LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot, const LoadRequest& request,
-                     UserInteraction& ui, TextureStore& store);
+[[nodiscard]] LoadResult LoadModel(const TMyZIP& archive, C3DModel& model, int slot,
+                                   const LoadRequest& request, UserInteraction& ui,
+                                   TextureStore& store);

@@ -15,7 +15,7 @@ void CLoadedSlot::Clear() {
   Model.ClearMaterials();
   Model.ClearMeshes();
   ModelChanged();
-  EmptyPictures();
+  ClearPictures();
 }
 
 void CLoadedSlot::TakeFrom(CLoadedSlot& other) {
@@ -36,9 +36,9 @@ void CLoadedSlot::ModelChanged() {
   generation_ = modelGeneration_;
 }
 
-void CLoadedSlot::Upload(int slot, int index, CImage image) {
+void CLoadedSlot::Upload(int index, CImage image) {
   lastUploaded_.reset();
-  if (slot != index_ || index < 0 || index >= kTexturesPerSlot || !PictureUsable(image)) return;
+  if (index < 0 || index >= kTexturesPerSlot || !PictureUsable(image)) return;
   const auto at = static_cast<size_t>(index);
   if (pictures_.size() <= at) {
     pictures_.resize(at + 1);
@@ -67,17 +67,13 @@ const PictureSource& CLoadedSlot::Source(size_t material) const {
   return material < sources_.size() ? sources_[material] : kNone;
 }
 
-void CLoadedSlot::NoteSource(int slot, int index, PictureSource source) {
+void CLoadedSlot::NoteSource(int index, PictureSource source) {
   // Only for the picture just taken: one refused leaves an older one there.
-  if (slot == index_ && index >= 0 && lastUploaded_ == static_cast<size_t>(index))
+  if (index >= 0 && lastUploaded_ == static_cast<size_t>(index))
     sources_[*lastUploaded_] = std::move(source);
 }
 
-void CLoadedSlot::ClearSlot(int slot) {
-  if (slot == index_) EmptyPictures();
-}
-
-void CLoadedSlot::EmptyPictures() {
+void CLoadedSlot::ClearPictures() {
   pictures_.clear();
   pictureSet_.clear();
   sources_.clear();
@@ -95,6 +91,6 @@ LoadResult LoadIntoSlot(const TMyZIP& archive, CLoadedSlot& slot, const LoadRequ
     ~ChangedOnExit() { slot.ModelChanged(); }
   } changed{slot};
   LoadResult result = load(archive, slot.Model, slot.Index(), request, ui, slot);
-  if (result.Loaded || result.Failure.Kind == LoadFailureKind::Error) slot.Result = result;
+  if (result.Loaded() || result.Failure.Kind == LoadFailureKind::Error) slot.Result = result;
   return result;
 }

@@ -67,16 +67,14 @@ class CLoadedSlot : public TextureStore {
   // The same for the meshes' faces: their vertices, names and placements stay.
   void ReleaseFaces();
 
-  // The texture stages' store: a picture for this slot at a material's index
-  // (others are ignored, as are pictures that are not whole).
-  void Upload(int slot, int index, CImage image) override;
-  void ClearSlot(int slot) override;
-  void NoteSource(int slot, int index, PictureSource source) override;
+  // The texture stages' store: a picture at a material's index (pictures
+  // that are not whole, and indices outside the store, are ignored).
+  void Upload(int index, CImage image) override;
+  void ClearPictures() override;
+  void NoteSource(int index, PictureSource source) override;
 
  private:
   void PicturesChanged();
-
-  void EmptyPictures();
 
   int index_;
   MaterialPictures pictures_;
@@ -94,5 +92,6 @@ using SlotLoad = std::function<LoadResult(const TMyZIP&, C3DModel&, int, const L
 
 // The load sequence into the slot; the slot's generations move on whatever
 // happened, since even a failed load may have emptied the model.
-LoadResult LoadIntoSlot(const TMyZIP& archive, CLoadedSlot& slot, const LoadRequest& request,
-                        UserInteraction& ui, const SlotLoad& load = LoadModel);
+[[nodiscard]] LoadResult LoadIntoSlot(const TMyZIP& archive, CLoadedSlot& slot,
+                                      const LoadRequest& request, UserInteraction& ui,
+                                      const SlotLoad& load = LoadModel);

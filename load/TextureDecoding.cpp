@@ -100,8 +100,10 @@ class DecodeQueue {
       if (found.Stream && Useful(index)) {
         MessageLog log;
         if (work_ == PictureWork::Decode) {
-          job.Texture.Image = LoadImageStream(*found.Stream, found.Kind, &log, limits_);
-          if (job.Texture.Image) job.Texture.Bytes = job.Texture.Image->Pixels.size();
+          if (Result<CImage> image = LoadImageStream(*found.Stream, found.Kind, &log, limits_)) {
+            job.Texture.Bytes = image->Pixels.size();
+            job.Texture.Image = std::move(*image);
+          }
           if (found.Kind == kImageJpeg) job.Texture.Jpeg = found.Stream->TakeBytes();
           if (found.Kind == kImageTex) job.Texture.TexType = TexTypeOf(found.Stream->Bytes());
         } else if (const auto size = CheckImageStream(*found.Stream, found.Kind, &log, limits_)) {

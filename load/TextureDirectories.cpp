@@ -39,8 +39,8 @@ std::string FindTextureFile(const std::string& name, const std::vector<Directory
 }  // namespace
 
 void LoadTexturesFromDirectories(const std::vector<std::string>& names,
-                                 const std::vector<std::string>& directories, int slot,
-                                 TextureStore& store, UserInteraction& ui) {
+                                 const std::vector<std::string>& directories, TextureStore& store,
+                                 UserInteraction& ui) {
   const size_t count = names.size();
   if (count > static_cast<size_t>(kTexturesPerSlot))
     ui.ShowMessage("Too many textures: " + std::to_string(count) + " max: " +
@@ -52,7 +52,7 @@ void LoadTexturesFromDirectories(const std::vector<std::string>& names,
     const std::string path = FindTextureFile(names[i], indexes);
     if (path.empty()) continue;
     if (auto image = LoadImageFile(path, kImageByExtension, &ui))
-      store.Upload(slot, static_cast<int>(i), std::move(*image));
+      store.Upload(static_cast<int>(i), std::move(*image));
   }
 }
 
@@ -65,10 +65,10 @@ void ReloadDirectoryTextures(const C3DModel& vehicle, const std::string& directo
                              TextureStore& store, UserInteraction& ui) {
   const std::vector<std::string> directories = {directory};
   std::vector<std::string> names = vehicle.TextureNameList();
-  LoadTexturesFromDirectories(names, directories, 0, store, ui);
+  LoadTexturesFromDirectories(names, directories, store, ui);
   if (!night) return;
   for (std::string& name : names) name += "_ni";
-  LoadTexturesFromDirectories(names, directories, 0, store, ui);
+  LoadTexturesFromDirectories(names, directories, store, ui);
 }
 
 std::string WithTrailingSeparator(const std::string& directory) {

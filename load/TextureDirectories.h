@@ -21,13 +21,13 @@ inline bool TexturesDirectoryAllowed(int paintjobIndex) { return paintjobIndex =
 // without regard to letter case, and only files inside the directories
 // are ever read: a name cannot reach elsewhere.
 void LoadTexturesFromDirectories(const std::vector<std::string>& names,
-                                 const std::vector<std::string>& directories, int slot,
-                                 TextureStore& store, UserInteraction& ui);
+                                 const std::vector<std::string>& directories, TextureStore& store,
+                                 UserInteraction& ui);
 
 // Names every material's texture as a textures directory spells it.
 void NameTexturesForDirectory(C3DModel& vehicle);
 
-// The vehicle's textures from the directory into slot 0, then, with night,
+// The vehicle's textures from the directory into the store, then, with night,
 // the "_ni" pictures over them. Missing files leave the store as it was.
 void ReloadDirectoryTextures(const C3DModel& vehicle, const std::string& directory, bool night,
                              TextureStore& store, UserInteraction& ui);

@@ -140,8 +140,8 @@ TextureStageResult LoadModelTextures(const TMyZIP& archive, C3DModel& model,
     for (const std::string& message : texture.Messages) ui.ShowMessage(message);
     if (texture.Image) {
       const int index = static_cast<int>(i);
-      store.Upload(request.Slot, index, std::move(*texture.Image));
-      store.NoteSource(request.Slot, index, {texture.Entry, std::move(texture.Jpeg), texture.TexType});
+      store.Upload(index, std::move(*texture.Image));
+      store.NoteSource(index, {texture.Entry, std::move(texture.Jpeg), texture.TexType});
     }
     result.Entries[i] = texture.Entry;
   });

@@ -1,6 +1,6 @@
 #pragma once
-// Where decoded textures go: four slots of 500 entries, index = material
-// index. A loaded slot keeps them; tests record the uploads.
+// Where the decoded textures of one model slot go: 500 entries, index =
+// material index. A loaded slot keeps them; tests record the uploads.
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +9,8 @@
 
 #include "textures/Image.h"
 
-inline constexpr int kTextureSlots = 4;
+// The vehicle's and the background's.
+inline constexpr int kTextureSlots = 2;
 inline constexpr int kTexturesPerSlot = 500;
 
 // Where an archive's picture came from: its entry, the entry's own bytes
@@ -24,13 +25,13 @@ struct PictureSource {
 class TextureStore {
  public:
   virtual ~TextureStore() = default;
-  // Replaces the picture at (slot, index); an image the store cannot take
-  // leaves the entry as it was.
-  virtual void Upload(int slot, int index, CImage image) = 0;
-  // Leaves every entry of the slot without a picture, as at the start, so
-  // that a new model keeps nothing of the one before it.
-  virtual void ClearSlot(int slot) = 0;
+  // Replaces the picture at index; an image the store cannot take leaves the
+  // entry as it was.
+  virtual void Upload(int index, CImage image) = 0;
+  // Leaves every entry without a picture, as at the start, so that a new
+  // model keeps nothing of the one before it.
+  virtual void ClearPictures() = 0;
   // Told right after an Upload from an archive entry; stores that keep only
   // pictures ignore it.
-  virtual void NoteSource(int /*slot*/, int /*index*/, PictureSource /*source*/) {}
+  virtual void NoteSource(int /*index*/, PictureSource /*source*/) {}
 };

@@ -106,7 +106,7 @@ LoadResult ViewerSession::LoadInto(Source& target, const std::string& path, User
     TMyZIP archive;
     archive.OpenSource(bytes, path);
     result = LoadIntoSlot(archive, *fresh, request, ui, load_);
-    if (result.Loaded) prepare(*fresh);
+    if (result.Loaded()) prepare(*fresh);
   } catch (const std::exception& error) {
     // Nothing was loaded, as when the load itself gives up.
     if (busy_) Busy(false);
@@ -114,7 +114,7 @@ LoadResult ViewerSession::LoadInto(Source& target, const std::string& path, User
     result.Failure = {LoadFailureKind::Error, error.what()};
   }
   OnViewThread([&] {
-    if (result.Loaded) {
+    if (result.Loaded()) {
       commit(*fresh);
       target.Slot->TakeFrom(*fresh);
       target.Path = path;
@@ -167,7 +167,7 @@ LoadResult ViewerSession::Reload(UserInteraction& ui) {
       },
       [this](CLoadedSlot& fresh) { checks_ = ChecksByName(Vehicle().Model, checks_, fresh.Model); });
   // A reload that fails leaves the choices as they were.
-  if (!result.Loaded) OnViewThread([&] { paintjobIndex_ = paintjob; });
+  if (!result.Loaded()) OnViewThread([&] { paintjobIndex_ = paintjob; });
   return result;
 }
 

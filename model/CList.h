@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/Errors.h"
-#include "core/UserInteraction.h"
 
 template <class T>
 class CList {
@@ -111,7 +110,7 @@ class CValueList {
   std::vector<T> items_;
 };
 
-// A list with a name, whose index check tells the person what went wrong.
+// A list with a name, so that an index outside it can be told to the person.
 template <class T>
 class CListDebug : public CValueList<T> {
  public:
@@ -120,13 +119,5 @@ class CListDebug : public CValueList<T> {
   std::string BoundsMessage(int index) const {
     return Name + " index of bound " + std::to_string(index) + " of " +
            std::to_string(this->Count());
-  }
-
-  // True when 0 <= index < Count(); otherwise reports the bounds message
-  // through `ui` (when given) and returns false.
-  bool CheckIndex(int index, UserInteraction* ui = nullptr) const {
-    if (index >= 0 && index < this->Count()) return true;
-    if (ui) ui->ShowMessage(BoundsMessage(index));
-    return false;
   }
 };

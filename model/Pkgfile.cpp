@@ -220,8 +220,17 @@ uint16_t CPKGStrip::Index(int32_t i) const {
 
 void CPKGStrip::Write(CMemoryStream& stream) const {
   stream.WriteValue(PrimitiveType);
-  WriteList(stream, Vertices);
-  WriteList(stream, Indices);
+  if (!InPlace) {
+    WriteList(stream, Vertices);
+    WriteList(stream, Indices);
+    return;
+  }
+  const size_t vertexBytes =
+      static_cast<size_t>(PlacedVertices.Count) * VertexFileSize(PlacedVertices.Format);
+  stream.WriteValue<int32_t>(PlacedVertices.Count);
+  stream.Write(std::span<const uint8_t>(PlacedVertices.Bytes, vertexBytes));
+  stream.WriteValue<int32_t>(IndexCount());
+  stream.Write(PlacedIndices);
 }
 
 bool CPKGSection::Read(CMemoryStream& stream, CPKGReading& reading) {

@@ -118,7 +118,8 @@ struct CPKGStrip {
   // Vertices and indices are read in bulk. A negative vertex or index count
   // reads no elements.
   bool Read(CMemoryStream& stream, CPKGReading& reading);
-  // The copies; a strip read in place is written by its block.
+  // The copies, or, read in place, the vertices and indices as they lie in
+  // the stream.
   void Write(CMemoryStream& stream) const;
 
   // Whether copied or in place.

@@ -18,12 +18,6 @@ void CMesh::MoveOrigin(const CVertex& newOrigin, bool store) {
   if (store) Origin = newOrigin;
 }
 
-const CVertex& CMesh::FaceVertex(int f, int k, UserInteraction* ui) const {
-  const int index = Faces[f].V[static_cast<size_t>(k)];
-  Vertices.CheckIndex(index, ui);
-  return Vertices[index];
-}
-
 void C3DModel::Translate(float dx, float dy, float dz) {
   for (CMesh& mesh : Meshes) {
     mesh.Transformation.Translation[0] += dx;

@@ -65,10 +65,6 @@ class CMesh {
   void SetName(const std::string& name);
   // Shifts every vertex by Origin - newOrigin; with store, newOrigin becomes Origin.
   void MoveOrigin(const CVertex& newOrigin, bool store);
-  // Corner k (0..2) of face f. A face index out of range, or a vertex index
-  // outside the mesh, raises ListIndexError; the latter is reported through
-  // `ui` first.
-  const CVertex& FaceVertex(int f, int k, UserInteraction* ui = nullptr) const;
 };
 
 class C3DModel {

@@ -13,7 +13,7 @@ namespace {
 // A program that writes a picture it did not change may encode it anew.
 bool SamePixels(const PackImage& a, const PackImage& b) {
   if (a.Bytes == b.Bytes) return true;
-  const std::optional<CImage> x = DecodePicture(a), y = DecodePicture(b);
+  const Result<CImage> x = DecodePicture(a), y = DecodePicture(b);
   return x && y && x->Width == y->Width && x->Height == y->Height && x->Pixels == y->Pixels;
 }
 

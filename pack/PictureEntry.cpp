@@ -22,8 +22,9 @@ std::string Extension(const std::string& entry) {
 
 }  // namespace
 
-std::optional<CImage> DecodePicture(const PackImage& image, const LoadLimits& limits) {
-  return image.MimeType == "image/jpeg" ? DecodeJpeg(image.Bytes, limits) : DecodePng(image.Bytes, limits);
+Result<CImage> DecodePicture(const PackImage& image, const LoadLimits& limits) {
+  if (image.MimeType == "image/jpeg") return DecodeJpeg(image.Bytes, limits);
+  return DecodePng(image.Bytes, limits);
 }
 
 PackEntry PictureInEntryFormat(const PackImage& image, const std::string& entry,
@@ -31,7 +32,7 @@ PackEntry PictureInEntryFormat(const PackImage& image, const std::string& entry,
   const std::string extension = Extension(entry);
   const bool jpeg = image.MimeType == "image/jpeg";
   if (extension == ".jpg" && jpeg) return {entry, {image.Bytes.begin(), image.Bytes.end()}};
-  const std::optional<CImage> picture = DecodePicture(image, limits);
+  const Result<CImage> picture = DecodePicture(image, limits);
   if (!picture) throw PackError("image \"" + image.Name + "\": the picture does not decode");
   if (extension == ".tex") return {entry, WriteTex(*picture, TexTypeHolding(*picture, texType.value_or(kTexRgba)))};
   if (extension == ".jpg") {

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "core/LoadLimits.h"
+#include "core/Result.h"
 #include "pack/PackBuild.h"
 #include "textures/Image.h"
 
-// The picture decoded, PNG or JPEG; nothing when it does not decode.
-std::optional<CImage> DecodePicture(const PackImage& image, const LoadLimits& limits = {});
+// The picture decoded, PNG or JPEG, or why it does not decode.
+Result<CImage> DecodePicture(const PackImage& image, const LoadLimits& limits = {});
 
 // The picture under `entry` in the format of its extension: ".tex" a TEX of
 // `texType` where that type holds every pixel (else, and without one, of

@@ -5,21 +5,21 @@
 // EGL on Linux and from WGL on a hidden window on Windows.
 
 #include <memory>
-#include <stdexcept>
 
+#include "core/Errors.h"
 #include "render/Framebuffer.h"
 #include "textures/Image.h"
 
 // No display could be opened: this machine cannot draw offscreen.
-class OffscreenUnavailable : public std::runtime_error {
+class OffscreenUnavailable : public KarveloError {
  public:
-  using std::runtime_error::runtime_error;
+  using KarveloError::KarveloError;
 };
 
 // A display exists but the context or its framebuffer could not be made.
-class OffscreenContextError : public std::runtime_error {
+class OffscreenContextError : public KarveloError {
  public:
-  using std::runtime_error::runtime_error;
+  using KarveloError::KarveloError;
 };
 
 class COffscreenContext {

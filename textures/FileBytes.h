@@ -19,7 +19,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, uint6
 
 // Creates or replaces the file. On failure, a text naming the path and the
 // system's reason.
-std::optional<std::string> WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+[[nodiscard]] std::optional<std::string> WriteFileBytes(const std::string& path,
+                                                        std::span<const uint8_t> bytes);
 
 // The text every image writer reports a failure with.
 std::string WriteErrorText(const std::string& path, const std::string& reason);

@@ -9,17 +9,9 @@
 #include "textures/TgaReader.h"
 
 namespace {
-template <class Source>
-std::optional<CImage> LoadTga(const Source& source, const LoadLimits& limits) {
-  CImage image;
-  int bitsPerPixel = 0;
-  if (LoadTGA(source, image, bitsPerPixel, limits) != kTgaOk) return std::nullopt;
-  return image;
-}
-
-template <class Result>
-std::optional<Result> ReportJpegFailure(std::optional<Result> result, UserInteraction* ui) {
-  if (!result && ui) ui->ShowMessage("Error in JPEG file");
+template <class T>
+Result<T> ReportJpegFailure(Result<T> result, UserInteraction* ui) {
+  if (!result && ui) ui->ShowMessage(result.Reason());
   return result;
 }
 
@@ -38,35 +30,32 @@ std::string LowerExtension(const std::string& path) {
 }
 }  // namespace
 
-std::optional<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui,
-                                      const LoadLimits& limits) {
+Result<CImage> LoadImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui,
+                               const LoadLimits& limits) {
   const std::span<const uint8_t> whole = stream.Bytes();
   switch (kind) {
     case kImageTga:
-      return LoadTga(whole, limits);
+      return LoadTGA(whole, limits);
     case kImageJpeg:
       return ReportJpegFailure(DecodeJpeg(JpegBytes(stream), limits), ui);
     case kImageTex:
       return ReadTex(whole, limits);
     default:
-      return std::nullopt;
+      return Failure{kNoPictureKind};
   }
 }
 
-std::optional<PictureSize> CheckImageStream(const CMemoryStream& stream, int kind,
-                                            UserInteraction* ui, const LoadLimits& limits) {
+Result<PictureSize> CheckImageStream(const CMemoryStream& stream, int kind, UserInteraction* ui,
+                                     const LoadLimits& limits) {
   switch (kind) {
-    case kImageTga: {
-      PictureSize size;
-      if (CheckTGA(stream.Bytes(), size, limits) != kTgaOk) return std::nullopt;
-      return size;
-    }
+    case kImageTga:
+      return CheckTGA(stream.Bytes(), limits);
     case kImageJpeg:
       return ReportJpegFailure(CheckJpeg(JpegBytes(stream), limits), ui);
     case kImageTex:
       return CheckTex(stream.Bytes(), limits);
     default:
-      return std::nullopt;
+      return Failure{kNoPictureKind};
   }
 }
 
@@ -76,12 +65,12 @@ uint64_t BytesToCheck(int kind) {
   return UINT64_MAX;
 }
 
-std::optional<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui,
-                                    const LoadLimits& limits) {
+Result<CImage> LoadImageFile(const std::string& path, int kind, UserInteraction* ui,
+                             const LoadLimits& limits) {
   const std::string extension = LowerExtension(path);
-  if (extension == ".tga" || kind == kImageTga) return LoadTga(path, limits);
+  if (extension == ".tga" || kind == kImageTga) return LoadTGA(path, limits);
   if (extension == ".jpg" || kind == kImageJpeg)
     return ReportJpegFailure(DecodeJpegFile(path, limits), ui);
   if (extension == ".tex" || kind == kImageTex) return ReadTex(path, limits);
-  return std::nullopt;
+  return Failure{kNoPictureKind};
 }

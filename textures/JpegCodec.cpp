@@ -106,10 +106,11 @@ bool Decompress(CDecompressor& jpeg, const CJpegInput& input, const LoadLimits& 
   return true;
 }
 
-std::optional<CImage> Decode(const CJpegInput& input, const LoadLimits& limits) {
+Result<CImage> Decode(const CJpegInput& input, const LoadLimits& limits) {
   CDecompressor jpeg;
   CImage image;
-  if (!Decompress(jpeg, input, limits, JpegOutput::Pixels, image)) return std::nullopt;
+  if (!Decompress(jpeg, input, limits, JpegOutput::Pixels, image))
+    return Failure{kJpegErrorMessage};
   return image;
 }
 
@@ -183,20 +184,21 @@ bool Compress(CCompressor& jpeg, CVectorDestination& destination, const CPixelVi
 }
 }  // namespace
 
-std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+Result<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits) {
   return Decode({bytes}, limits);
 }
 
-std::optional<PictureSize> CheckJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+Result<PictureSize> CheckJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits) {
   CDecompressor jpeg;
   CImage row;
-  if (!Decompress(jpeg, {bytes}, limits, JpegOutput::SizeOnly, row)) return std::nullopt;
+  if (!Decompress(jpeg, {bytes}, limits, JpegOutput::SizeOnly, row))
+    return Failure{kJpegErrorMessage};
   return PictureSize{row.Width, row.Height};
 }
 
-std::optional<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits) {
+Result<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits) {
   const FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
+  if (!file) return Failure{kJpegErrorMessage};
   return Decode({{}, file.get()}, limits);
 }
 

@@ -7,26 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "textures/Image.h"
 #include "textures/PixelView.h"
 
+// Every failure to decode, as the viewer reports it.
+inline constexpr const char* kJpegErrorMessage = "Error in JPEG file";
+
 // Decodes a gray or colour JPEG held in memory into RGBA, alpha 255, top row
-// first. Nothing when libjpeg reports an error or the size is over the limit;
-// damage libjpeg only warns about (such as missing data at the end) decodes.
-std::optional<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
+// first. kJpegErrorMessage when libjpeg reports an error or the size is over the
+// limit; damage libjpeg only warns about (such as missing data at the end)
+// decodes.
+Result<CImage> DecodeJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
-// The size DecodeJpeg would decode the bytes to, nothing exactly when it
-// would give nothing; no more than a row of pixels is held at a time.
-std::optional<PictureSize> CheckJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
+// The size DecodeJpeg would decode the bytes to, a failure exactly when it
+// would fail; no more than a row of pixels is held at a time.
+Result<PictureSize> CheckJpeg(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
-// The same for a file; nothing when it cannot be opened.
-std::optional<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits = {});
+// The same for a file; kJpegErrorMessage also when it cannot be opened.
+Result<CImage> DecodeJpegFile(const std::string& path, const LoadLimits& limits = {});
 
 // Encodes the pixels at quality 1 to 100 into out, replacing its contents.
 // On failure, libjpeg's error text.
-std::optional<std::string> EncodeJpeg(const CPixelView& pixels, int quality,
-                                      std::vector<uint8_t>& out);
+[[nodiscard]] std::optional<std::string> EncodeJpeg(const CPixelView& pixels, int quality,
+                                                    std::vector<uint8_t>& out);
 
 // Encodes and writes the file. On failure, a text that says why.
-std::optional<std::string> WriteJpegFile(const std::string& path, const CPixelView& pixels,
-                                         int quality);
+[[nodiscard]] std::optional<std::string> WriteJpegFile(const std::string& path,
+                                                       const CPixelView& pixels, int quality);

@@ -15,5 +15,5 @@ std::optional<PictureFormat> PictureFormatNamed(const std::string& name);
 
 // PNG as 8-bit RGB, JPEG at quality 100, BMP 24-bit; any alpha is dropped.
 // On failure, a text that says why.
-std::optional<std::string> WritePicture(const std::string& path, PictureFormat format,
-                                        const CPixelView& pixels);
+[[nodiscard]] std::optional<std::string> WritePicture(const std::string& path, PictureFormat format,
+                                                      const CPixelView& pixels);

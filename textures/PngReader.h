@@ -2,10 +2,13 @@
 // PNG pictures through libpng, for pictures that come from glTF files.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
+#include "core/Result.h"
 #include "textures/Image.h"
 
-// Any PNG as RGBA; nothing when it does not decode or is over the limits.
-std::optional<CImage> DecodePng(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
+inline constexpr const char* kPngError = "The PNG picture does not decode";
+inline constexpr const char* kPngTooLarge = "The PNG picture is over the size limit";
+
+// Any PNG as RGBA; a failure when it does not decode or is over the limits.
+Result<CImage> DecodePng(std::span<const uint8_t> bytes, const LoadLimits& limits = {});

@@ -10,9 +10,10 @@
 
 // Encodes the pixels into out, replacing its contents: RGBA when `keepAlpha`
 // and the view has four channels, else RGB. On failure, libpng's reason.
-std::optional<std::string> EncodePng(const CPixelView& pixels, bool keepAlpha,
-                                     std::vector<uint8_t>& out);
+[[nodiscard]] std::optional<std::string> EncodePng(const CPixelView& pixels, bool keepAlpha,
+                                                   std::vector<uint8_t>& out);
 
 // Encodes as RGB, dropping any alpha, and writes the file. On failure, a text
 // that says why.
-std::optional<std::string> WritePngFile(const std::string& path, const CPixelView& pixels);
+[[nodiscard]] std::optional<std::string> WritePngFile(const std::string& path,
+                                                      const CPixelView& pixels);

@@ -29,19 +29,19 @@ void ReadDirect(CByteCursor& in, CImage& image, size_t bytesPerPixel) {
 }
 }  // namespace
 
-std::optional<PictureSize> CheckTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
-  if (bytes.size() < kTexHeaderSize) return std::nullopt;
+Result<PictureSize> CheckTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  if (bytes.size() < kTexHeaderSize) return Failure{kTexShortHeader};
   CByteCursor in(bytes);
   PictureSize size;
   size.Width = in.NextU16();
   size.Height = in.NextU16();
-  if (!ImageSizeAllowed(size.Width, size.Height, limits)) return std::nullopt;
+  if (!ImageSizeAllowed(size.Width, size.Height, limits)) return Failure{kTexTooLarge};
   return size;
 }
 
-std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
-  const std::optional<PictureSize> size = CheckTex(bytes, limits);
-  if (!size) return std::nullopt;
+Result<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  const Result<PictureSize> size = CheckTex(bytes, limits);
+  if (!size) return Failure{size.Reason()};
   CByteCursor in(bytes);
   in.Skip(4);
   const uint16_t type = in.NextU16();
@@ -57,8 +57,8 @@ std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& 
   return image;
 }
 
-std::optional<CImage> ReadTex(const std::string& path, const LoadLimits& limits) {
+Result<CImage> ReadTex(const std::string& path, const LoadLimits& limits) {
   const auto bytes = ReadFileBytes(path, kTexHeaderSize + kTexPaletteSize + limits.MaxImageBytes);
-  if (!bytes) return std::nullopt;
+  if (!bytes) return Failure{kTexUnreadable};
   return ReadTex(*bytes, limits);
 }

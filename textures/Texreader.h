@@ -9,23 +9,27 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "core/Result.h"
 #include "textures/Image.h"
 
 inline constexpr size_t kTexHeaderSize = 14;
 inline constexpr size_t kTexPaletteSize = 256 * 4;
 
+inline constexpr const char* kTexShortHeader = "The TEX header is incomplete";
+inline constexpr const char* kTexTooLarge = "The TEX picture is over the size limit";
+inline constexpr const char* kTexUnreadable = "The TEX file cannot be opened";
+
 // Decodes a TEX file held in memory into RGBA. Pixels the data stops short of
-// are opaque white, whole or in part. Nothing when the header is incomplete or
-// the size is over the limit; width or height 0 gives an empty image.
-std::optional<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
+// are opaque white, whole or in part. A failure when the header is incomplete
+// or the size is over the limit; width or height 0 gives an empty image.
+Result<CImage> ReadTex(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
-// The size ReadTex would decode the bytes to, without decoding them: nothing
-// exactly when ReadTex gives nothing.
-std::optional<PictureSize> CheckTex(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
+// The size ReadTex would decode the bytes to, without decoding them, or the
+// failure ReadTex would give.
+Result<PictureSize> CheckTex(std::span<const uint8_t> bytes, const LoadLimits& limits = {});
 
-// The same for a file; nothing when it cannot be opened.
-std::optional<CImage> ReadTex(const std::string& path, const LoadLimits& limits = {});
+// The same for a file; kTexUnreadable when it cannot be opened.
+Result<CImage> ReadTex(const std::string& path, const LoadLimits& limits = {});

@@ -1,7 +1,8 @@
 #include "textures/Texwriter.h"
 
 #include <map>
-#include <stdexcept>
+
+#include "core/Errors.h"
 
 #include "textures/Texreader.h"
 
@@ -30,7 +31,7 @@ std::vector<uint8_t> TexPalettedPayload(const CImage& picture) {
     const uint8_t* p = PixelAt(picture, i);
     auto [found, added] = indexOf.try_emplace(Key(p), static_cast<uint8_t>(indexOf.size()));
     if (added) {
-      if (indexOf.size() > 256) throw std::runtime_error("more than 256 colours for a palette");
+      if (indexOf.size() > 256) throw KarveloError("more than 256 colours for a palette");
       uint8_t* entry = &payload[found->second * 4];
       entry[0] = p[2];
       entry[1] = p[1];
@@ -78,7 +79,7 @@ std::vector<uint8_t> WriteTexRaw(uint16_t width, uint16_t height, uint16_t type,
 
 std::vector<uint8_t> WriteTex(const CImage& picture, uint16_t type) {
   if (picture.Width > 0xFFFF || picture.Height > 0xFFFF)
-    throw std::runtime_error("picture too large for TEX");
+    throw KarveloError("picture too large for TEX");
   const std::vector<uint8_t> payload = IsPaletted(type) ? TexPalettedPayload(picture)
                                        : type == 18     ? TexDirectPayload(picture, 4)
                                                         : TexDirectPayload(picture, 3);

@@ -76,30 +76,30 @@ void ReadRunLength(CByteCursor& in, CRowFiller& rows, bool hasAlpha) {
     }
   }
 }
-// kTgaOk when the pixels that follow the header can be decoded.
-int CheckHeader(std::span<const uint8_t> bytes, CTgaHeader& header, const LoadLimits& limits) {
-  if (bytes.size() < kTgaHeaderSize) return kTgaUnreadable;
+// The header, when the pixels that follow it can be decoded.
+Result<CTgaHeader> CheckHeader(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  if (bytes.size() < kTgaHeaderSize) return Failure{kTgaUnreadable};
   CByteCursor in(bytes);
-  header = ReadHeader(in);
-  if (header.ImageType != kUncompressed && header.ImageType != kRunLength) return kTgaNotTrueColour;
+  const CTgaHeader header = ReadHeader(in);
+  if (header.ImageType != kUncompressed && header.ImageType != kRunLength)
+    return Failure{kTgaNotTrueColour};
   if (header.ColourMapType != 0 || (header.Bits != 24 && header.Bits != 32))
-    return kTgaUnsupportedPixels;
-  if (!ImageSizeAllowed(header.Width, header.Height, limits)) return kTgaTooLarge;
-  return kTgaOk;
+    return Failure{kTgaUnsupportedPixels};
+  if (!ImageSizeAllowed(header.Width, header.Height, limits)) return Failure{kTgaTooLarge};
+  return header;
 }
 }  // namespace
 
-int CheckTGA(std::span<const uint8_t> bytes, PictureSize& size, const LoadLimits& limits) {
-  CTgaHeader header;
-  const int result = CheckHeader(bytes, header, limits);
-  if (result == kTgaOk) size = {header.Width, header.Height};
-  return result;
+Result<PictureSize> CheckTGA(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  const Result<CTgaHeader> header = CheckHeader(bytes, limits);
+  if (!header) return Failure{header.Reason()};
+  return PictureSize{header->Width, header->Height};
 }
 
-int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel,
-            const LoadLimits& limits) {
-  CTgaHeader header;
-  if (const int result = CheckHeader(bytes, header, limits); result != kTgaOk) return result;
+Result<CImage> LoadTGA(std::span<const uint8_t> bytes, const LoadLimits& limits) {
+  const Result<CTgaHeader> checked = CheckHeader(bytes, limits);
+  if (!checked) return Failure{checked.Reason()};
+  const CTgaHeader& header = *checked;
   CByteCursor in(bytes);
   ReadHeader(in);
 
@@ -115,15 +115,13 @@ int LoadTGA(std::span<const uint8_t> bytes, CImage& image, int& bitsPerPixel,
   else
     ReadRunLength(in, rows, hasAlpha);
 
-  image = std::move(decoded);
-  bitsPerPixel = header.Bits;
-  return kTgaOk;
+  return decoded;
 }
 
-int LoadTGA(const std::string& path, CImage& image, int& bitsPerPixel, const LoadLimits& limits) {
+Result<CImage> LoadTGA(const std::string& path, const LoadLimits& limits) {
   // A run-length file needs at most one packet byte per pixel more than a plain one.
   const uint64_t largestUseful = kTgaHeaderSize + 255 + limits.MaxImageBytes / 4 * 5;
   const auto bytes = ReadFileBytes(path, largestUseful);
-  if (!bytes) return kTgaUnreadable;
-  return LoadTGA(*bytes, image, bitsPerPixel, limits);
+  if (!bytes) return Failure{kTgaUnreadable};
+  return LoadTGA(*bytes, limits);
 }

@@ -57,8 +57,8 @@ class ScriptedLoads {
     if (!outcome.Error.empty()) throw KarveloError(outcome.Error);
     LoadResult result;
     result.Polygons = outcome.Polygons;
-    result.Loaded = outcome.Polygons > 0;
-    if (result.Loaded) {
+    if (outcome.Polygons == 0) result.Failure = {LoadFailureKind::NoGeometry, kNoPkgMessage};
+    if (result.Loaded()) {
       model.ClearMaterials();
       model.ClearMeshes();
       for (const std::string& name : outcome.Meshes) model.Meshes.Emplace(name);
@@ -166,9 +166,9 @@ class MainwindowLoadTest : public QObject {
     QVERIFY(!w.Enabled("btnChoosePaintjob"));
     QVERIFY(!w.window.IsBusy() && !w.PanelShown());
     QCOMPARE(w.window.Session().VehiclePath(), vehicle_.toStdString());
-    const std::vector<std::string> messages =
-        error.isEmpty() ? std::vector<std::string>{} : std::vector{error.toStdString()};
-    QCOMPARE(w.ui.Messages, messages);
+    // A load that loads nothing says why, as a real one does.
+    const std::string message = error.isEmpty() ? kNoPkgMessage : error.toStdString();
+    QCOMPARE(w.ui.Messages, std::vector{message});
   }
 
   void backgroundLoadLeavesTheVehicleControls() {

@@ -27,11 +27,17 @@ Entry WrittenEntry(Method method, const std::string& text = kText) {
   if (method == Method::Bzip2) {
     EXPECT_TRUE(RepackWithZipfile(written, repacked, "ZIP_BZIP2"));
   }
+  const std::vector<uint8_t> bytes = ReadBytesFile(method == Method::Bzip2 ? repacked : written);
   TMyZIP archive;
-  archive.OpenBytes(Shared(ReadBytesFile(method == Method::Bzip2 ? repacked : written)));
-  const ArchivePiece piece = *archive.EntryData(0);
-  const std::span<const uint8_t> data = piece.Bytes();
-  return {archive.FileHeaders()[0], {data.begin(), data.end()}};
+  archive.OpenBytes(Shared(bytes));
+  const TZipFileHeader& header = archive.FileHeaders()[0];
+  // The data follows the 30-byte local header, its name and its extra field.
+  const uint8_t* local = bytes.data() + header.LocalHeaderOffset;
+  const auto start = static_cast<ptrdiff_t>(
+      header.LocalHeaderOffset + 30 + (local[26] | local[27] << 8) + (local[28] | local[29] << 8));
+  return {header,
+          {bytes.begin() + start,
+           bytes.begin() + start + static_cast<ptrdiff_t>(header.CompressedSize)}};
 }
 
 struct DamageCase {

@@ -17,8 +17,7 @@ class ListMatching : public testing::TestWithParam<MatchCase> {};
 
 TEST_P(ListMatching, IgnoresAsciiCaseAndAnchorsBothEnds) {
   const MatchCase& c = GetParam();
-  const MaskList masks{c.mask};
-  EXPECT_EQ(IsOnTheList(c.name, &masks), c.matches) << c.name << " ~ " << c.mask;
+  EXPECT_EQ(MaskSet({c.mask}).Matches(c.name), c.matches) << c.name << " ~ " << c.mask;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,16 +50,12 @@ TEST(CompareString, ManyStarsStayCheap) {
   EXPECT_FALSE(CompareString(name, mask));
 }
 
-TEST(IsOnTheList, NoListOrEmptyListMatchesNothing) {
-  EXPECT_FALSE(IsOnTheList("geometry/van.pkg", nullptr));
-  const MaskList empty;
-  EXPECT_FALSE(IsOnTheList("geometry/van.pkg", &empty));
-}
+TEST(MaskSet, AnEmptyListMatchesNothing) { EXPECT_FALSE(MaskSet({}).Matches("geometry/van.pkg")); }
 
-TEST(IsOnTheList, TakesTheMasksInOrderAndAnyOneMatches) {
-  const MaskList masks{"*.tex", "*.mtx"};
-  EXPECT_TRUE(IsOnTheList("geometry/a.mtx", &masks));
-  EXPECT_FALSE(IsOnTheList("geometry/a.pkg", &masks));
+TEST(MaskSet, AnyOneMaskMatches) {
+  const MaskSet masks({"*.tex", "*.mtx"});
+  EXPECT_TRUE(masks.Matches("geometry/a.mtx"));
+  EXPECT_FALSE(masks.Matches("geometry/a.pkg"));
 }
 
 TEST(MaskSet, LiteralMasksTreatWildcardsAsCharacters) {

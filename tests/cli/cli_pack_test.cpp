@@ -321,7 +321,7 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
            if (image["extras"]["entry"] == "texture/van_glass.tga") {
              CImage blue{1, 1, {0, 0, 255, 255}};
              std::vector<uint8_t> png;
-             EncodePng(ViewOf(blue), false, png);
+             EXPECT_FALSE(EncodePng(ViewOf(blue), false, png));
              WriteBytesFile(File(image["uri"].get<std::string>()), png);
            }
        },
@@ -521,7 +521,7 @@ void RedTyre(Json& gltf, const std::string&) {
 void BlueGlass(Json&, const std::string& folder) {
   CImage blue{1, 1, {0, 0, 255, 255}};
   std::vector<uint8_t> png;
-  EncodePng(ViewOf(blue), false, png);
+  EXPECT_FALSE(EncodePng(ViewOf(blue), false, png));
   WriteBytesFile(folder + "/van_glass.png", png);
 }
 
@@ -529,7 +529,7 @@ void BlueGlass(Json&, const std::string& folder) {
 void GreyTyre(Json&, const std::string& folder) {
   CImage grey{2, 2, std::vector<uint8_t>(16, 90)};
   std::vector<uint8_t> png;
-  EncodePng(ViewOf(grey), true, png);
+  EXPECT_FALSE(EncodePng(ViewOf(grey), true, png));
   WriteBytesFile(folder + "/van_tyre.png", png);
 }
 

@@ -40,12 +40,12 @@ TEST_P(CompressionMethod, LoadsWhatItCanInflate) {
   const LoadResult result = LoadModel(archive, model, 0, {}, ui, store);
   EXPECT_TRUE(ui.Messages.empty());
   if (!GetParam().failure.empty()) {
-    EXPECT_FALSE(result.Loaded);
+    EXPECT_FALSE(result.Loaded());
     EXPECT_EQ(result.Failure.Kind, LoadFailureKind::UnreadableGeometry);
     EXPECT_EQ(result.Failure.Text, GetParam().failure);
     return;
   }
-  ASSERT_TRUE(result.Loaded);
+  ASSERT_TRUE(result.Loaded());
   EXPECT_EQ(result.Polygons, 2);
   const bool read = GetParam().placedAndTextured;
   EXPECT_EQ(model.Meshes[0].Vertices[0].Position, (Vec3{0, 0, read ? 2.0f : 0.0f}));

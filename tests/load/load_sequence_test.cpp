@@ -128,7 +128,7 @@ TEST_F(LoadSequence, ARefusedFileChangesNothing) {
   EXPECT_EQ(result_.Failure.Text, "This file cannot be opened");
   EXPECT_TRUE(ui_.Messages.empty());  // the caller shows it
   EXPECT_EQ(model_.Meshes.Count(), 1);
-  EXPECT_FALSE(result_.Loaded);  // the caller keeps its paintjob and view
+  EXPECT_FALSE(result_.Loaded());  // the caller keeps its paintjob and view
   EXPECT_EQ(busy_.Starts, 1);    // only the first load
 }
 
@@ -140,7 +140,7 @@ TEST_F(LoadSequence, AnArchiveWithoutGeometryKeepsThePreviousModel) {
   EXPECT_TRUE(ui_.Messages.empty());
   EXPECT_EQ(model_.Meshes.Count(), 1);
   EXPECT_FALSE(busy_.Busy);
-  EXPECT_FALSE(result_.Loaded);
+  EXPECT_FALSE(result_.Loaded());
   EXPECT_TRUE(result_.TextureEntries.empty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(LoadSequence, GeometryThatIsNotPkg3GivesAnEmptyModelWithoutMessage) {
   Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})}});
   EXPECT_EQ(Load({{"geometry/van.pkg", BytesOf("not a package")}}), 0);
   EXPECT_TRUE(ui_.Messages.empty());
-  EXPECT_TRUE(result_.Loaded);
+  EXPECT_TRUE(result_.Loaded());
   EXPECT_FALSE(result_.Failure);
   EXPECT_EQ(model_.Meshes.Count(), 0);
 }
@@ -191,7 +191,7 @@ TEST_F(LoadSequence, AnErrorEndsTheLoadAsAFailureWithBusyCleared) {
   AddShaders(pkg, 1, 1, {"body"});
   AddStrip(AddSection(AddGeometry(pkg, "BODY_H"), -1), QuadVertices(), {0, 1, 2});
   EXPECT_EQ(Load({{"geometry/van.pkg", PkgBytes(pkg)}}), 0);
-  EXPECT_FALSE(result_.Loaded);
+  EXPECT_FALSE(result_.Loaded());
   EXPECT_EQ(result_.Failure.Kind, LoadFailureKind::Error);
   EXPECT_EQ(result_.Failure.Text,
             "Cannot load geometry/van.pkg: Geometry block \"BODY_H\" refers to shader -1, which "
@@ -217,7 +217,7 @@ TEST_F(LoadSequence, EntriesThatCannotBeReadAreNamedWithTheirReasons) {
             0);
 
   EXPECT_EQ(LoadFile(dir_.File("partial.ar"), model_), 4);
-  EXPECT_TRUE(result_.Loaded);
+  EXPECT_TRUE(result_.Loaded());
   EXPECT_EQ(FirstVertex(model_, "BODY_H"), (Vec3{0, 0, 0}));
   EXPECT_EQ(result_.UnreadEntries,
             (std::vector<std::string>{"geometry/van_body.mtx is encrypted, which is not supported",
@@ -225,7 +225,7 @@ TEST_F(LoadSequence, EntriesThatCannotBeReadAreNamedWithTheirReasons) {
   EXPECT_TRUE(ui_.Messages.empty());
 
   LoadFile(dir_.File("whole.ar"), model_);
-  EXPECT_FALSE(result_.Loaded);
+  EXPECT_FALSE(result_.Loaded());
   EXPECT_EQ(result_.Failure.Kind, LoadFailureKind::UnreadableGeometry);
   EXPECT_EQ(result_.Failure.Text, "geometry/van.pkg is encrypted, which is not supported");
 }

@@ -16,23 +16,20 @@ uint8_t MarkAt(const CLoadedSlot& slot, size_t material) {
   return material < pictures.size() && pictures[material] ? pictures[material]->Pixels[0] : 0;
 }
 
-TEST(LoadedSlot, KeepsWholePicturesForItsOwnSlotOnly) {
+TEST(LoadedSlot, KeepsWholePicturesWithinTheStore) {
   CLoadedSlot slot(1);
-  slot.Upload(1, 3, Marked(1));
-  slot.Upload(1, 3, Marked(2));  // replaced
-  slot.Upload(1, 499, Marked(4));
-  for (const auto& [index, at] : {std::pair{0, 3}, {4, 0}, {-1, 0}, {1, 500}, {1, -1}})
-    slot.Upload(index, at, Marked(9));
-  slot.Upload(1, 0, CImage{2, 2, {1, 2, 3, 4}});  // short pixel buffer
+  slot.Upload(3, Marked(1));
+  slot.Upload(3, Marked(2));  // replaced
+  slot.Upload(499, Marked(4));
+  for (const int at : {500, -1}) slot.Upload(at, Marked(9));
+  slot.Upload(0, CImage{2, 2, {1, 2, 3, 4}});  // short pixel buffer
 
   EXPECT_EQ(MarkAt(slot, 3), 2);
   EXPECT_EQ(MarkAt(slot, 499), 4);
   EXPECT_EQ(slot.Pictures().size(), 500u);
   EXPECT_EQ(MarkAt(slot, 0), 0);
 
-  slot.ClearSlot(0);  // another slot's
-  EXPECT_EQ(MarkAt(slot, 3), 2);
-  slot.ClearSlot(1);
+  slot.ClearPictures();
   EXPECT_TRUE(slot.Pictures().empty());
 }
 
@@ -40,21 +37,20 @@ TEST(LoadedSlot, KeepsWholePicturesForItsOwnSlotOnly) {
 // picture from elsewhere (a textures directory) forgets it.
 TEST(LoadedSlot, KeepsWhereEachPictureCameFrom) {
   CLoadedSlot slot(0);
-  slot.Upload(0, 2, Marked(1));
-  slot.NoteSource(0, 2, {"jpg/body.jpg", {0xFF, 0xD8}});
-  slot.NoteSource(0, 5, {"texture/none.tex", {}});  // no picture there
-  slot.NoteSource(1, 2, {"texture/other.tex", {}});  // another slot's
+  slot.Upload(2, Marked(1));
+  slot.NoteSource(2, {"jpg/body.jpg", {0xFF, 0xD8}});
+  slot.NoteSource(5, {"texture/none.tex", {}});  // no picture there
   EXPECT_EQ(slot.Source(2).Entry, "jpg/body.jpg");
   EXPECT_EQ(slot.Source(2).Jpeg, (std::vector<uint8_t>{0xFF, 0xD8}));
   EXPECT_EQ(slot.Source(5).Entry, "");
-  slot.Upload(0, 2, Marked(2));
+  slot.Upload(2, Marked(2));
   EXPECT_EQ(slot.Source(2).Entry, "");
-  slot.Upload(0, 2, CImage{});  // refused: the picture before stays, without this entry
-  slot.NoteSource(0, 2, {"texture/broken.tex", {}});
+  slot.Upload(2, CImage{});  // refused: the picture before stays, without this entry
+  slot.NoteSource(2, {"texture/broken.tex", {}});
   EXPECT_EQ(slot.Source(2).Entry, "");
-  slot.Upload(0, 2, Marked(3));
-  slot.NoteSource(0, 2, {"texture/body.tex", {}});
-  slot.ClearSlot(0);
+  slot.Upload(2, Marked(3));
+  slot.NoteSource(2, {"texture/body.tex", {}});
+  slot.ClearPictures();
   EXPECT_EQ(slot.Source(2).Entry, "");
 }
 
@@ -66,14 +62,14 @@ TEST(LoadedSlot, GenerationsTellModelAndPictureChangesApart) {
   const uint64_t model = slot.ModelGeneration();
   EXPECT_NE(model, other.ModelGeneration()) << "two slots never share a number";
 
-  slot.Upload(0, 0, Marked(1));
+  slot.Upload(0, Marked(1));
   EXPECT_GT(slot.Generation(), model);
   EXPECT_EQ(slot.ModelGeneration(), model);
   EXPECT_EQ(slot.PictureSet(0), slot.Generation());
   EXPECT_EQ(slot.PictureSet(1), 0u);
 
   const uint64_t beforeEmptying = slot.Generation();
-  slot.ClearSlot(0);
+  slot.ClearPictures();
   EXPECT_GT(slot.PicturesEmptied(), beforeEmptying);
   EXPECT_EQ(slot.PicturesEmptied(), slot.Generation());
 
@@ -97,7 +93,7 @@ TEST_F(SlotLoad, KeepsTheModelItsResultAndItsPictures) {
   const LoadResult result =
       Load({{"geometry/van.pkg", QuadPkg({"BODY_H"})},
             {"texture/body.tga", WriteTga(CImage{1, 1, {7, 0, 0, 255}})}});
-  ASSERT_TRUE(result.Loaded);
+  ASSERT_TRUE(result.Loaded());
   EXPECT_EQ(slot_.Result.Polygons, 2);
   EXPECT_EQ(slot_.Model.Meshes.Count(), 1);
   EXPECT_EQ(MarkAt(slot_, 0), 7);
@@ -108,7 +104,7 @@ TEST_F(SlotLoad, AFailedLoadKeepsTheSlotButMovesItsGenerations) {
   const uint64_t model = slot_.ModelGeneration();
   const LoadResult failed = Load({{"texture/body.tga", WriteTga(CImage{1, 1, {7, 0, 0, 255}})}});
   EXPECT_EQ(failed.Failure.Kind, LoadFailureKind::NoGeometry);
-  EXPECT_TRUE(slot_.Result.Loaded) << "the result of the load that loaded";
+  EXPECT_TRUE(slot_.Result.Loaded()) << "the result of the load that loaded";
   EXPECT_EQ(slot_.Model.Meshes.Count(), 1);
   EXPECT_GT(slot_.ModelGeneration(), model);
 }

@@ -253,7 +253,7 @@ class DirectoryTextures : public testing::Test {
     WriteBytesFile(dir_.File(name), bytes);
   }
   void Load(const std::vector<std::string>& names) {
-    LoadTexturesFromDirectories(names, {WithTrailingSeparator(dir_.Path().string())}, 0, store_, ui_);
+    LoadTexturesFromDirectories(names, {WithTrailingSeparator(dir_.Path().string())}, store_, ui_);
   }
 
   TempDir dir_;

@@ -48,7 +48,7 @@ class Session : public testing::Test {
 TEST_F(Session, OpenLoadsTheVehicleAndKeepsWhereItCameFrom) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H", "HEADLIGHT_H"}, 10));
   const LoadResult result = session_.Open(van, ui_);
-  ASSERT_TRUE(result.Loaded) << result.Failure.Text;
+  ASSERT_TRUE(result.Loaded()) << result.Failure.Text;
   EXPECT_EQ(session_.Vehicle().Model.Meshes.Count(), 3);
   EXPECT_EQ(session_.VehiclePath(), van);
   EXPECT_EQ(session_.ArchivePath(), van);
@@ -59,7 +59,7 @@ TEST_F(Session, OpenLoadsTheVehicleAndKeepsWhereItCameFrom) {
 
 TEST_F(Session, FailedOpensSayWhyAndLeaveTheVehicle) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H"}, 10));
-  ASSERT_TRUE(session_.Open(van, ui_).Loaded);
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
   ui_.PaintjobChoice = 1;
   session_.ChoosePaintjob(ui_);
 
@@ -87,8 +87,8 @@ TEST_F(Session, FailedOpensSayWhyAndLeaveTheVehicle) {
 TEST_F(Session, TheBackgroundHasASlotOfItsOwn) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H"}, 10));
   const std::string road = Write("road.ar", {{"geometry/road.pkg", QuadPkg({"A_H", "B_H"})}});
-  ASSERT_TRUE(session_.Open(van, ui_).Loaded);
-  ASSERT_TRUE(session_.OpenBackground(road, ui_).Loaded);
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
+  ASSERT_TRUE(session_.OpenBackground(road, ui_).Loaded());
   EXPECT_EQ(session_.Background().Model.Meshes.Count(), 2);
   EXPECT_EQ(session_.BackgroundPath(), road);
   EXPECT_EQ(session_.ArchivePath(), road);
@@ -107,7 +107,7 @@ TEST_F(Session, TheBackgroundHasASlotOfItsOwn) {
 // the file that has since taken its name.
 TEST_F(Session, AFileReplacedAfterItsLoadIsNotRead) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H"}, 10));
-  ASSERT_TRUE(session_.Open(van, ui_).Loaded);
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
   const std::string other = Write("other.ar", Vehicle({"BODY_H"}, 50));
   std::filesystem::rename(other, van);
 
@@ -125,7 +125,7 @@ TEST_F(Session, AFileReplacedAfterItsLoadIsNotRead) {
 
 TEST_F(Session, TheTexturesDirectoryWaitsForTheFirstPaintjob) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H"}, 10));
-  ASSERT_TRUE(session_.Open(van, ui_).Loaded);
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
   WriteBytesFile(dir_.File("paint1.tga"), WriteTga(Marked(70)));
   WriteBytesFile(dir_.File("paint1_ni.tga"), WriteTga(Marked(80)));
 
@@ -152,7 +152,7 @@ TEST_F(Session, TheTexturesDirectoryWaitsForTheFirstPaintjob) {
 // since: the paintjob, the checks of the objects that are still there.
 TEST_F(Session, ReloadKeepsTheChoices) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H", "DOOR_H", "HEADLIGHT_H"}, 10));
-  ASSERT_TRUE(session_.Open(van, ui_).Loaded);
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
   ui_.PaintjobChoice = 1;
   session_.ChoosePaintjob(ui_);
   session_.SetChecked(1, false);  // DOOR_H
@@ -161,7 +161,7 @@ TEST_F(Session, ReloadKeepsTheChoices) {
   Write("van.ar", Vehicle({"HEADLIGHT_H", "ROOF_H", "DOOR_H"}, 20));
   const size_t asked = ui_.Questions.size() + ui_.PaintjobRequests.size();
   const LoadResult result = session_.Reload(ui_);
-  ASSERT_TRUE(result.Loaded) << result.Failure.Text;
+  ASSERT_TRUE(result.Loaded()) << result.Failure.Text;
   EXPECT_EQ(ui_.Questions.size() + ui_.PaintjobRequests.size(), asked) << "nothing asked again";
   EXPECT_TRUE(result.Report.TrailerLoaded);
   EXPECT_EQ(session_.PaintjobIndex(), 1);
@@ -172,12 +172,12 @@ TEST_F(Session, ReloadKeepsTheChoices) {
 
 TEST_F(Session, ReloadOfTheTexturesDirectoryGivesItsPicturesAgain) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H"}, 10));
-  ASSERT_TRUE(session_.Open(van, ui_).Loaded);
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
   WriteBytesFile(dir_.File("paint1.tga"), WriteTga(Marked(70)));
   session_.SetTexturesDirectory(dir_.Path().string());
   ASSERT_TRUE(session_.ReloadTextures(false, ui_));
   WriteBytesFile(dir_.File("paint1.tga"), WriteTga(Marked(75)));
-  ASSERT_TRUE(session_.Reload(ui_).Loaded);
+  ASSERT_TRUE(session_.Reload(ui_).Loaded());
   EXPECT_EQ(MarkAt(session_.Vehicle(), 0), 75);
 }
 
@@ -185,21 +185,21 @@ TEST_F(Session, ReloadOfTheTexturesDirectoryGivesItsPicturesAgain) {
 // archive it came from; the next whole one loads.
 TEST_F(Session, AFailedReloadKeepsTheLastGoodModel) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H"}, 10));
-  ASSERT_TRUE(session_.Open(van, ui_).Loaded);
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
   ui_.PaintjobChoice = 1;
   session_.ChoosePaintjob(ui_);
   const std::vector<uint8_t> whole = WriteZip(Vehicle({"BODY_H", "DOOR_H"}, 30));
   WriteBytesFile(van, std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
 
   const LoadResult failed = session_.Reload(ui_);
-  EXPECT_FALSE(failed.Loaded);
+  EXPECT_FALSE(failed.Loaded());
   EXPECT_EQ(failed.Failure.Text, kDamagedDirectoryMessage);
   EXPECT_EQ(session_.Vehicle().Model.Meshes.Count(), 2);
   EXPECT_EQ(session_.PaintjobIndex(), 1);
   EXPECT_EQ(session_.VehicleArchive().FileHeaders().size(), 4u);
 
   WriteBytesFile(van, whole);
-  ASSERT_TRUE(session_.Reload(ui_).Loaded);
+  ASSERT_TRUE(session_.Reload(ui_).Loaded());
   EXPECT_EQ(session_.Vehicle().Model.Meshes.Count(), 3);
   EXPECT_EQ(MarkAt(session_.Vehicle(), 0), 31);
 }

@@ -96,6 +96,25 @@ TEST(PkgReader, ReadsBackWhatWasWritten) {
   EXPECT_EQ(WrittenInPlace(bytes), bytes);
 }
 
+// Written on its own, a section read in place gives the bytes a section read
+// as copies gives: its strips' vertices and indices, not empty strips.
+TEST(PkgReader, SectionsReadInPlaceWriteTheirStrips) {
+  CPKG package = FullPackage();
+  const std::vector<uint8_t> bytes = PkgBytes(package);
+  CMemoryStream stream(bytes);
+  CPKG placed;
+  CPKGReading reading(true);
+  ASSERT_TRUE(placed.Read(stream, reading));
+  const CPKG copied = ReadPkg(bytes);
+  CMemoryStream fromPlaced, fromCopies;
+  DataOf<CPKGFileData_HKLVL>(placed, 2).Sections[0].Write(fromPlaced);
+  DataOf<CPKGFileData_HKLVL>(copied, 2).Sections[0].Write(fromCopies);
+  const std::vector<uint8_t> written = fromPlaced.TakeBytes();
+  EXPECT_EQ(written, fromCopies.TakeBytes());
+  // Two strips of 3 and 1 vertices of 32 bytes and 5 indices, after their counts.
+  EXPECT_EQ(written.size(), size_t{8 + 2 * 12 + 4 * 32 + 5 * 2});
+}
+
 struct MagicCase {
   const char* magic;
   bool read;

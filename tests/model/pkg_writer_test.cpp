@@ -59,7 +59,7 @@ TEST_P(TriangleSection, ReadsBackAsTheSameTrianglesInStripsOfAtMost65535Vertices
   ASSERT_EQ(static_cast<size_t>(mesh.Faces.Count()) * 3, corners.size());
   for (int f = 0; f < mesh.Faces.Count(); ++f)
     for (int k = 0; k < 3; ++k) {
-      const CVertex& read = mesh.FaceVertex(f, k);
+      const CVertex& read = mesh.Vertices[mesh.Faces[f].V[static_cast<size_t>(k)]];
       const CVertex& given = vertices[corners[static_cast<size_t>(f) * 3 + static_cast<size_t>(k)]];
       ASSERT_EQ(read.Position, given.Position) << "face " << f;
       ASSERT_EQ(read.TexCoord, given.TexCoord) << "face " << f;

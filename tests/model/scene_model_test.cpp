@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/ScriptedInteraction.h"
 #include "model/Uni3d.h"
 
 namespace {
@@ -20,22 +19,10 @@ TEST(SceneModel, NewTransformationIsTheIdentity) {
   EXPECT_EQ(t.HorizontalScale, 1.0f);
 }
 
-TEST(SceneModel, CheckIndexReportsTheListNameAndBounds) {
+TEST(SceneModel, BoundsMessageNamesTheListAndBounds) {
   const CMesh mesh = MeshWithVertices("WHL0_H", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-  ScriptedInteraction ui;
-  EXPECT_FALSE(mesh.Vertices.CheckIndex(-1, &ui));
-  EXPECT_FALSE(mesh.Vertices.CheckIndex(3, &ui));
-  EXPECT_TRUE(mesh.Vertices.CheckIndex(2, &ui));
-  EXPECT_EQ(ui.Messages, (std::vector<std::string>{"Object:WHL0_H vertex index of bound -1 of 3",
-                                                   "Object:WHL0_H vertex index of bound 3 of 3"}));
-}
-
-TEST(SceneModel, FaceVertexOutsideTheMeshIsReportedThenRaised) {
-  CMesh mesh = MeshWithVertices("BODY_H", {{0, 0, 0}});
-  mesh.Faces.Emplace().V = {0, 0, 7};
-  ScriptedInteraction ui;
-  EXPECT_THROW(mesh.FaceVertex(0, 2, &ui), ListIndexError);
-  EXPECT_EQ(ui.Messages, (std::vector<std::string>{"Object:BODY_H vertex index of bound 7 of 1"}));
+  EXPECT_EQ(mesh.Vertices.BoundsMessage(-1), "Object:WHL0_H vertex index of bound -1 of 3");
+  EXPECT_EQ(mesh.Vertices.BoundsMessage(3), "Object:WHL0_H vertex index of bound 3 of 3");
 }
 
 struct MoveOriginCase {

@@ -230,7 +230,7 @@ TEST(Webp, PicturesBecomePngOfTheirPixels) {
   ASSERT_EQ(scene.Images.size(), 1u);
   EXPECT_EQ(scene.Images[0].MimeType, "image/png");
   EXPECT_EQ(scene.Materials.at(0).Image, 0);
-  const std::optional<CImage> decoded = DecodePng(scene.Images[0].Bytes);
+  const Result<CImage> decoded = DecodePng(scene.Images[0].Bytes);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->Width, 4u);
   EXPECT_EQ(decoded->Pixels, pixels);

@@ -114,7 +114,7 @@ TEST(StoredModel, ATexKeepsItsTypeWhereItHoldsThePicture) {
   for (const Case& c : cases) {
     const PackEntry entry = PictureInEntryFormat(Picture("texture/body.tex", false, c.Image), "texture/body.tex", c.Type);
     EXPECT_EQ(TexTypeOf(entry.Bytes), c.Stored) << c.Name;
-    const std::optional<CImage> back = ReadTex(entry.Bytes);
+    const Result<CImage> back = ReadTex(entry.Bytes);
     ASSERT_TRUE(back) << c.Name;
     EXPECT_EQ(back->Pixels, c.Image.Pixels) << c.Name;
   }

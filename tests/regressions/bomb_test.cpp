@@ -31,7 +31,7 @@ TEST_F(Bombs, ATransformEntryIsUnpackedOnlyAsFarAsItsRecord) {
   for (const uint16_t method : {8, 12}) {
     AllocationBudget budget(16 * kMegabyte);
     const LoadResult result = Load({{"geometry/van_body.mtx", method, 64 * kMegabyte}}, {"body"});
-    EXPECT_TRUE(result.Loaded) << method;
+    EXPECT_TRUE(result.Loaded()) << method;
     EXPECT_TRUE(result.UnreadEntries.empty()) << method;
   }
 }

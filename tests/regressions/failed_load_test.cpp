@@ -24,7 +24,7 @@ class FailedLoad : public testing::Test {
     const LoadResult result = LoadArchive(entries);
     EXPECT_EQ(result.Failure.Kind, LoadFailureKind::Error);
     EXPECT_EQ(result.Failure.Text, message);
-    EXPECT_FALSE(result.Loaded);
+    EXPECT_FALSE(result.Loaded());
     EXPECT_EQ(result.Polygons, 0);
     EXPECT_FALSE(busy_.Busy);
   }

@@ -14,8 +14,8 @@ namespace {
 class SizeStore : public TextureStore {
  public:
   std::vector<int> Indices;
-  void Upload(int, int index, CImage) override { Indices.push_back(index); }
-  void ClearSlot(int) override {}
+  void Upload(int index, CImage) override { Indices.push_back(index); }
+  void ClearPictures() override {}
 };
 
 TEST(TextureLimit, PicturesPastTheTotalAreNotDecoded) {

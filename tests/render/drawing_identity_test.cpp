@@ -113,7 +113,7 @@ void SeparateCorners(CMesh& mesh) {
   std::vector<int32_t*> outside;
   for (CFace& face : mesh.Faces) {
     for (int32_t& index : face.V) {
-      if (!mesh.Vertices.CheckIndex(index)) {
+      if (index < 0 || index >= mesh.Vertices.Count()) {
         outside.push_back(&index);
         continue;
       }
@@ -142,7 +142,7 @@ void LargeModel(CLoadedSlot& slot, bool cornersApart) {
       const uint8_t shade = ((p + p / 8) % 2) ? 255 : static_cast<uint8_t>(30 * m);
       picture.Pixels.insert(picture.Pixels.end(), {shade, static_cast<uint8_t>(255 - shade), 128, 255});
     }
-    slot.Upload(0, m, picture);
+    slot.Upload(m, picture);
   }
   const auto point = [](int i, int j) {
     const float x = (static_cast<float>(i) / kCells - 0.5f) * 5.0f;

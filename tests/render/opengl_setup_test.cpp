@@ -38,7 +38,7 @@ TEST_F(OpenglSetup, InitGlSetsDepthCullingBlendingLightAndTheStore) {
 
   std::set<uint32_t> names;
   for (const auto& slot : renderer.Textures) names.insert(slot.begin(), slot.end());
-  EXPECT_EQ(names.size(), 2000u) << "every name of the four slots is distinct";
+  EXPECT_EQ(names.size(), 1000u) << "every name of the two slots is distinct";
   EXPECT_EQ(names.count(0), 0u) << "0 is no texture name";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -140,7 +140,7 @@ TEST_F(OpenglSetup, PlacementMatrixIsTheGlsOwnComposition) {
 // quad shows whether it replaced the picture.
 struct UploadCase {
   const char* what;
-  int slot, index;
+  int index;
   CImage image;
   Rgb shown;
   friend std::ostream& operator<<(std::ostream& out, const UploadCase& c) { return out << c.what; }
@@ -153,9 +153,9 @@ TEST_P(OpenglUpload, ReplacesOnlyPicturesTheStoreCanTake) {
   LookFromFront();
   LightOff();
   Show(QuadModel({{-1, -1, 1, 1}}));
-  vehicleSlot.Upload(0, 0, SolidImage(4, 4, kRed));
+  vehicleSlot.Upload(0, SolidImage(4, 4, kRed));
   ASSERT_TRUE(ShowsAt(Paint({}), 0, 0, kRed));
-  vehicleSlot.Upload(c.slot, c.index, c.image);
+  vehicleSlot.Upload(c.index, c.image);
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, c.shown));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -168,18 +168,14 @@ CImage ShortImage() {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, OpenglUpload,
-    ::testing::Values(
-        UploadCase{"replaced", 0, 0, SolidImage(4, 4, kBlue), kBlue},
-        UploadCase{"not a power of two", 0, 0, SolidImage(3, 5, kBlue), kBlue},
-        UploadCase{"other slot", 1, 0, SolidImage(4, 4, kBlue), kRed},
-        UploadCase{"other index", 0, 1, SolidImage(4, 4, kBlue), kRed},
-        UploadCase{"slot beyond the store", 4, 0, SolidImage(4, 4, kBlue), kRed},
-        UploadCase{"negative slot", -1, 0, SolidImage(4, 4, kBlue), kRed},
-        UploadCase{"index 500", 0, 500, SolidImage(4, 4, kBlue), kRed},
-        UploadCase{"negative index", 0, -1, SolidImage(4, 4, kBlue), kRed},
-        UploadCase{"wider than GL allows", 0, 0, SolidImage(1u << 20, 1, kBlue), kRed},
-        UploadCase{"taller than GL allows", 0, 0, SolidImage(1, 1u << 20, kBlue), kRed},
-        UploadCase{"short pixel buffer", 0, 0, ShortImage(), kRed}));
+    ::testing::Values(UploadCase{"replaced", 0, SolidImage(4, 4, kBlue), kBlue},
+                      UploadCase{"not a power of two", 0, SolidImage(3, 5, kBlue), kBlue},
+                      UploadCase{"other index", 1, SolidImage(4, 4, kBlue), kRed},
+                      UploadCase{"index 500", 500, SolidImage(4, 4, kBlue), kRed},
+                      UploadCase{"negative index", -1, SolidImage(4, 4, kBlue), kRed},
+                      UploadCase{"wider than GL allows", 0, SolidImage(1u << 20, 1, kBlue), kRed},
+                      UploadCase{"taller than GL allows", 0, SolidImage(1, 1u << 20, kBlue), kRed},
+                      UploadCase{"short pixel buffer", 0, ShortImage(), kRed}));
 
 // A vehicle and a background quad side by side, each slot with its own
 // picture; emptying one slot leaves its quad in the material's white.
@@ -187,21 +183,20 @@ TEST_F(OpenglSetup, EmptyingASlotsPicturesLeavesTheOtherSlot) {
   LookFromFront();
   LightOff();
   Show(QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}}), QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}}));
-  vehicleSlot.Upload(0, 0, SolidImage(4, 4, kRed));
-  backgroundSlot.Upload(1, 0, SolidImage(4, 4, kBlue));
+  vehicleSlot.Upload(0, SolidImage(4, 4, kRed));
+  backgroundSlot.Upload(0, SolidImage(4, 4, kBlue));
   ASSERT_TRUE(ShowsAt(Paint({}), -0.5f, 0, kBlue));
 
-  backgroundSlot.ClearSlot(1);
-  vehicleSlot.ClearSlot(1);  // another slot's: ignored
+  backgroundSlot.ClearPictures();
   const CImage cleared = Paint({});
   EXPECT_TRUE(ShowsAt(cleared, 0.5f, 0, kRed));
   EXPECT_TRUE(ShowsAt(cleared, -0.5f, 0, kWhite));
 
-  backgroundSlot.Upload(1, 0, SolidImage(4, 4, kBlue));
+  backgroundSlot.Upload(0, SolidImage(4, 4, kBlue));
   EXPECT_TRUE(ShowsAt(Paint({}), -0.5f, 0, kBlue));
   std::set<uint32_t> names;
   for (const auto& slot : renderer.Textures) names.insert(slot.begin(), slot.end());
-  EXPECT_EQ(names.size(), 2000u);
+  EXPECT_EQ(names.size(), 1000u);
   EXPECT_EQ(names.count(0), 0u);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -23,7 +23,7 @@ TEST_F(SceneDrawing, TexturedQuadShowsItsTopRowAtTheTop) {
   const uint8_t rows[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   picture.Pixels.assign(std::begin(rows), std::end(rows));
   Show(QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}}));
-  vehicleSlot.Upload(0, 0, picture);
+  vehicleSlot.Upload(0, picture);
 
   const CImage frame = Paint({});
   EXPECT_TRUE(ShowsAt(frame, -0.25f, 0.25f, kRed));
@@ -123,8 +123,8 @@ TEST_F(SceneDrawing, SolidBackgroundHidesTheBackgroundModelOnly) {
   LightOff();
   Show(QuadModel({{0.1f, -0.4f, 0.9f, 0.4f}}), QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}}));
   // Each slot has its own pictures.
-  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kBlue));
-  backgroundSlot.Upload(1, 0, SolidImage(1, 1, kYellow));
+  vehicleSlot.Upload(0, SolidImage(1, 1, kBlue));
+  backgroundSlot.Upload(0, SolidImage(1, 1, kYellow));
 
   const CImage open = Paint({});
   EXPECT_TRUE(ShowsAt(open, -0.5f, 0, kYellow));
@@ -308,7 +308,7 @@ TEST_P(SceneOutsideIndex, IsReportedOncePerLoadAndSkipped) {
   EXPECT_TRUE(ShowsAt(frame, 0, 0, kWhite)) << "the other faces are drawn";
 
   // New pictures are no new load.
-  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kWhite));
+  vehicleSlot.Upload(0, SolidImage(1, 1, kWhite));
   ASSERT_NO_THROW(Paint({}));
   EXPECT_EQ(ui.Messages.size(), 1u);
   // The background reports on its own; a new load reports again.
@@ -340,8 +340,8 @@ TEST_P(SceneMaterial, BindsTheStoreEntryOfItsIndex) {
   AddQuad(vehicle.Meshes[0], 0.1f, -0.4f, 0.9f, 0.4f, c.material);
   for (CMaterial& material : vehicle.Materials) material.Colour1 = {1, 1, 0, 1};
   Show(std::move(vehicle));
-  vehicleSlot.Upload(0, 0, SolidImage(2, 2, kRed));
-  vehicleSlot.Upload(0, 2, SolidImage(2, 2, {0, 255, 255}));
+  vehicleSlot.Upload(0, SolidImage(2, 2, kRed));
+  vehicleSlot.Upload(2, SolidImage(2, 2, {0, 255, 255}));
 
   const CImage frame = Paint({});
   EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kRed));
@@ -403,11 +403,11 @@ TEST_F(SceneDrawing, NewPicturesShowWithoutANewLoad) {
   LookFromFront();
   LightOff();
   Show(QuadModel({{-0.5f, -0.5f, 0.5f, 0.5f}}));
-  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kBlue));
+  vehicleSlot.Upload(0, SolidImage(1, 1, kBlue));
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kBlue));
-  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kYellow));
+  vehicleSlot.Upload(0, SolidImage(1, 1, kYellow));
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kYellow));
-  vehicleSlot.ClearSlot(0);
+  vehicleSlot.ClearPictures();
   EXPECT_TRUE(ShowsAt(Paint({}), 0, 0, kWhite));
 }
 
@@ -425,13 +425,13 @@ TEST_F(SceneDrawing, PicturesCopiedAFewAtATimeEndWhole) {
             0.3f, m);
   }
   Show(std::move(model));
-  for (int m = 0; m < 3; ++m) vehicleSlot.Upload(0, m, SolidImage(1, 1, kBlue));
+  for (int m = 0; m < 3; ++m) vehicleSlot.Upload(m, SolidImage(1, 1, kBlue));
   // A deadline already past lets one picture through per call.
   const auto past = std::chrono::steady_clock::time_point::min();
   EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
   EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
   EXPECT_FALSE(renderer.HasWhole(vehicleSlot));
-  vehicleSlot.Upload(0, 2, SolidImage(1, 1, kYellow));
+  vehicleSlot.Upload(2, SolidImage(1, 1, kYellow));
   EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
   EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
   EXPECT_TRUE(renderer.SyncUntil(vehicleSlot, past));
@@ -441,8 +441,8 @@ TEST_F(SceneDrawing, PicturesCopiedAFewAtATimeEndWhole) {
   EXPECT_TRUE(ShowsAt(frame, -0.05f, 0, kBlue));
   EXPECT_TRUE(ShowsAt(frame, 0.55f, 0, kYellow));
 
-  vehicleSlot.Upload(0, 0, SolidImage(1, 1, kRed));
-  vehicleSlot.Upload(0, 1, SolidImage(1, 1, kRed));
+  vehicleSlot.Upload(0, SolidImage(1, 1, kRed));
+  vehicleSlot.Upload(1, SolidImage(1, 1, kRed));
   EXPECT_FALSE(renderer.SyncUntil(vehicleSlot, past));
   frame = Paint({});
   EXPECT_TRUE(renderer.HasWhole(vehicleSlot));
@@ -459,8 +459,8 @@ TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
   Show(QuadModel({{-0.9f, -0.4f, -0.1f, 0.4f}, {0.1f, -0.4f, 0.9f, 0.4f}}, 2));
   vehicleSlot.Model.Meshes[1].Faces[0].Material = vehicleSlot.Model.Meshes[1].Faces[1].Material = 1;
   vehicleSlot.ModelChanged();
-  vehicleSlot.Upload(0, 0, SolidImage(2, 2, kBlue));
-  vehicleSlot.Upload(0, 1, SolidImage(1, 1, kYellow));
+  vehicleSlot.Upload(0, SolidImage(2, 2, kBlue));
+  vehicleSlot.Upload(1, SolidImage(1, 1, kYellow));
   renderer.SyncReleasing(vehicleSlot);
   const CImage frame = Paint({});
   for (const CMesh& mesh : vehicleSlot.Model.Meshes) EXPECT_EQ(mesh.Faces.Count(), 0);

@@ -26,13 +26,10 @@ class BusyRecord {
 class RecordingStore : public TextureStore {
  public:
   struct Entry {
-    int slot;
     int index;
     CImage image;
   };
   std::vector<Entry> Uploads;
-  void Upload(int slot, int index, CImage image) override {
-    Uploads.push_back({slot, index, std::move(image)});
-  }
-  void ClearSlot(int) override {}
+  void Upload(int index, CImage image) override { Uploads.push_back({index, std::move(image)}); }
+  void ClearPictures() override {}
 };

@@ -24,8 +24,7 @@ struct Samples {
 };
 
 // True when image is the sample picture as the decoder of kind gives it.
-testing::AssertionResult DecodedAs(const std::optional<CImage>& image, int kind,
-                                   const Samples& samples) {
+testing::AssertionResult DecodedAs(const Result<CImage>& image, int kind, const Samples& samples) {
   if (!image) return testing::AssertionFailure() << "no image";
   if (kind == kImageJpeg && image->Width == samples.Picture.Width &&
       MaxColourDifference(*image, samples.Picture) <= kJpegTolerance)

@@ -53,7 +53,6 @@ struct TgaCase {
   Bytes File;
   uint32_t Width;
   uint32_t Height;
-  int Bits;
   Bytes Expected;  // RGBA, top row first
 };
 
@@ -63,54 +62,48 @@ class LoadTgaLayouts : public testing::TestWithParam<TgaCase> {};
 
 TEST_P(LoadTgaLayouts, GivesRgbaTopRowFirst) {
   const TgaCase& c = GetParam();
-  CImage image;
-  int bits = 0;
-  ASSERT_EQ(LoadTGA(c.File, image, bits), kTgaOk);
-  EXPECT_EQ(image.Width, c.Width);
-  EXPECT_EQ(image.Height, c.Height);
-  EXPECT_EQ(bits, c.Bits);
-  EXPECT_EQ(image.Pixels, c.Expected);
+  const Result<CImage> image = LoadTGA(c.File);
+  ASSERT_TRUE(image) << image.Reason();
+  EXPECT_EQ(image->Width, c.Width);
+  EXPECT_EQ(image->Height, c.Height);
+  EXPECT_EQ(image->Pixels, c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , LoadTgaLayouts,
     testing::Values(
         TgaCase{"FirstFileRowBecomesBottomRow", Tga(Header(2, 2, 2), Join({P1, P2, P3, P4})), 2, 2,
-                24, Join({C, D, A, B})},
+                Join({C, D, A, B})},
         TgaCase{"TopLeftDescriptorIsIgnored",
-                Tga(WithDescriptor(Header(2, 2, 2), 0x20), Join({P1, P2, P3, P4})), 2, 2, 24,
+                Tga(WithDescriptor(Header(2, 2, 2), 0x20), Join({P1, P2, P3, P4})), 2, 2,
                 Join({C, D, A, B})},
         TgaCase{"IdentificationFieldIsSkipped",
-                Tga(WithIdLength(Header(2, 1, 1), 3), Join({{'a', 'b', 'c'}, P1})), 1, 1, 24, A},
-        TgaCase{"ThirtyTwoBitsKeepAlpha",
-                Tga(Header(2, 1, 1, 32), {3, 2, 1, 77}),
-                1,
-                1,
-                32,
-                {1, 2, 3, 77}},
+                Tga(WithIdLength(Header(2, 1, 1), 3), Join({{'a', 'b', 'c'}, P1})), 1, 1, A},
+        TgaCase{
+            "ThirtyTwoBitsKeepAlpha", Tga(Header(2, 1, 1, 32), {3, 2, 1, 77}), 1, 1, {1, 2, 3, 77}},
         TgaCase{"RunRunsAcrossTheRowEnd", Tga(Header(10, 2, 2), Join({{0x82}, P1, {0x00}, P2})), 2,
-                2, 24, Join({A, B, A, A})},
+                2, Join({A, B, A, A})},
         TgaCase{"RawPacketRunsAcrossTheRowEnd",
-                Tga(Header(10, 2, 2), Join({{0x02}, P1, P2, P3, {0x80}, P4})), 2, 2, 24,
+                Tga(Header(10, 2, 2), Join({{0x02}, P1, P2, P3, {0x80}, P4})), 2, 2,
                 Join({C, D, A, B})},
         TgaCase{"RunPastRowZeroIsCutOff", Tga(Header(10, 2, 1), Join({{0x84}, P1, {0x80}, P2})), 2,
-                1, 24, Join({A, A})},
+                1, Join({A, A})},
         TgaCase{"RawPacketPastRowZeroIsCutOff", Tga(Header(10, 1, 1), Join({{0x02}, P1, P2, P3})),
-                1, 1, 24, A},
-        TgaCase{"UncompressedEndingEarlyReads255", Tga(Header(2, 2, 1), Join({P1, {6}})), 2, 1, 24,
+                1, 1, A},
+        TgaCase{"UncompressedEndingEarlyReads255", Tga(Header(2, 2, 1), Join({P1, {6}})), 2, 1,
                 Join({A, {255, 255, 6, 255}})},
-        TgaCase{"RunLengthWithoutBodyReads255", Tga(Header(10, 1, 2, 32), {}), 1, 2, 32,
+        TgaCase{"RunLengthWithoutBodyReads255", Tga(Header(10, 1, 2, 32), {}), 1, 2,
                 Join({White, White})},
-        TgaCase{"RawPacketEndingEarlyReads255", Tga(Header(10, 2, 1), Join({{0x01}, P1})), 2, 1, 24,
+        TgaCase{"RawPacketEndingEarlyReads255", Tga(Header(10, 2, 1), Join({{0x01}, P1})), 2, 1,
                 Join({A, White})},
-        TgaCase{"ZeroWidthIsEmpty", Tga(Header(2, 0, 5), P1), 0, 5, 24, {}}),
+        TgaCase{"ZeroWidthIsEmpty", Tga(Header(2, 0, 5), P1), 0, 5, {}}),
     [](const testing::TestParamInfo<TgaCase>& info) { return info.param.Name; });
 
-TEST(LoadTGA, RefusesWhatItCannotShowAndLeavesTheOutputsAlone) {
+TEST(LoadTGA, RefusesWhatItCannotShowAndSaysWhy) {
   const struct {
     const char* Name;
     Bytes File;
-    int Result;
+    std::string Reason;
   } cases[] = {
       {"colour-mapped", Tga(Header(1, 1, 1, 8), {0}), kTgaNotTrueColour},
       {"grayscale", Tga(Header(3, 1, 1, 8), {0}), kTgaNotTrueColour},
@@ -129,12 +122,9 @@ TEST(LoadTGA, RefusesWhatItCannotShowAndLeavesTheOutputsAlone) {
       {"one pixel row over the limit", Tga(Header(10, 8192, 8193, 32), {}), kTgaTooLarge},
   };
   for (const auto& c : cases) {
-    CImage image{9, 9, {1, 2, 3}};
-    int bits = 7;
-    EXPECT_EQ(LoadTGA(c.File, image, bits), c.Result) << c.Name;
-    EXPECT_EQ(image.Width, 9u) << c.Name;
-    EXPECT_EQ(image.Pixels, (Bytes{1, 2, 3})) << c.Name;
-    EXPECT_EQ(bits, 7) << c.Name;
+    const Result<CImage> image = LoadTGA(c.File);
+    ASSERT_FALSE(image) << c.Name;
+    EXPECT_EQ(image.Reason(), c.Reason) << c.Name;
   }
 }
 
@@ -155,14 +145,12 @@ TEST(LoadTGA, ReadsWhatTheWriterWrote) {
       {24, false, ""}, {32, false, ""}, {24, true, ""}, {32, true, ""}, {32, true, "karvelo"}};
   for (const CImage& picture : PacketPictures())
     for (const TgaOptions& option : options) {
-      CImage image;
-      int bits = 0;
-      ASSERT_EQ(LoadTGA(WriteTga(picture, option), image, bits), kTgaOk);
+      const Result<CImage> image = LoadTGA(WriteTga(picture, option));
+      ASSERT_TRUE(image) << image.Reason();
       const CImage expected = option.Bits == 32 ? picture : WithOpaqueAlpha(picture);
-      EXPECT_EQ(image.Pixels, expected.Pixels)
+      EXPECT_EQ(image->Pixels, expected.Pixels)
           << picture.Width << "x" << picture.Height << ", " << int{option.Bits}
           << " bits, run-length " << option.RunLength;
-      EXPECT_EQ(bits, option.Bits);
     }
 }
 
@@ -173,12 +161,12 @@ TEST(LoadTGA, EveryTruncationIsSafe) {
   for (const bool runLength : {false, true}) {
     const Bytes file = WriteTga(picture, {32, runLength, "id"});
     for (size_t length = 0; length <= file.size(); ++length) {
-      CImage image;
-      int bits = 0;
-      const int result = LoadTGA(FirstBytes(file, length), image, bits);
-      EXPECT_EQ(result, length < 18 ? kTgaUnreadable : kTgaOk) << length << " bytes";
-      if (result == kTgaOk) {
-        EXPECT_EQ(image.Pixels.size(), picture.Pixels.size());
+      const Result<CImage> image = LoadTGA(FirstBytes(file, length));
+      EXPECT_EQ(image.Ok(), length >= 18) << length << " bytes";
+      if (image) {
+        EXPECT_EQ(image->Pixels.size(), picture.Pixels.size());
+      } else {
+        EXPECT_EQ(image.Reason(), kTgaUnreadable) << length << " bytes";
       }
     }
   }
@@ -188,11 +176,13 @@ TEST(LoadTGA, FileGivesWhatMemoryGives) {
   TempDir dir;
   const Bytes file = WriteTga(DistinctPicture(3, 2), {32, true, ""});
   WriteBytesFile(dir.File("body.tga"), file);
-  CImage fromFile, fromMemory;
-  int bits = 0;
-  ASSERT_EQ(LoadTGA(dir.File("body.tga"), fromFile, bits), kTgaOk);
-  ASSERT_EQ(LoadTGA(file, fromMemory, bits), kTgaOk);
-  EXPECT_EQ(fromFile.Pixels, fromMemory.Pixels);
-  EXPECT_EQ(LoadTGA(dir.File("missing.tga"), fromFile, bits), kTgaUnreadable);
+  const Result<CImage> fromFile = LoadTGA(dir.File("body.tga"));
+  const Result<CImage> fromMemory = LoadTGA(file);
+  ASSERT_TRUE(fromFile);
+  ASSERT_TRUE(fromMemory);
+  EXPECT_EQ(fromFile->Pixels, fromMemory->Pixels);
+  const Result<CImage> missing = LoadTGA(dir.File("missing.tga"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.Reason(), kTgaUnreadable);
 }
 }  // namespace

@@ -49,10 +49,9 @@ CImage WithAlpha(CImage picture, uint8_t alpha) {
 }
 
 std::optional<CImage> LoadTga(const std::string& path) {
-  CImage image;
-  int bits = 0;
-  if (LoadTGA(path, image, bits) != kTgaOk) return std::nullopt;
-  return image;
+  Result<CImage> image = LoadTGA(path);
+  if (!image) return std::nullopt;
+  return std::move(*image);
 }
 
 TEST(ImageMagickTga, ComesOutAsTheFileDefinesItsRows) {
