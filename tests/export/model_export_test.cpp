@@ -402,7 +402,8 @@ TEST_F(ModelExport, GlbBytesAreTheFileWriteGltfWrites) {
   C3DModel model;
   AddMaterial(model, "paint");
   AddMesh(model, "body", 6, 0);
-  const ExportSource source(model, {}, {Picture(3, 1)});
+  const MaterialPictures pictures = {Picture(3, 1)};
+  const ExportSource source(model, {}, pictures);
   GltfScene written = BuildGltfScene(source, ui_);
   WriteGltf(dir_.File("van.glb"), written);
   GltfScene held = BuildGltfScene(source, ui_);
