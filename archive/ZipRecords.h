@@ -2,6 +2,7 @@
 // Little-endian fields of the ZIP records: what the directory reader reads,
 // and what writers of hand-made archives (the demo's bombs, tests) put.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

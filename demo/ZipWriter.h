@@ -1,5 +1,6 @@
 #pragma once
-// Writes ZIP archives with libzip, for the demo vehicle and test fixtures.
+// ZIP archives for the demo vehicle and test fixtures, through
+// archive/ZipOutput.h.
 
 #include <cstdint>
 #include <string>

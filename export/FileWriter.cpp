@@ -1,7 +1,5 @@
 #include "export/FileWriter.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -57,16 +55,6 @@ FileWriter::~FileWriter() {
 void FileWriter::Write(std::span<const uint8_t> bytes) {
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
     Fail(errno != 0 ? errno : EIO);
-}
-
-void FileWriter::Write(const std::string& text) {
-  Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
-void FileWriter::Zeros(size_t count) {
-  static constexpr std::array<uint8_t, 4> kZeros{};
-  for (; count > 0; count -= std::min(count, kZeros.size()))
-    Write(std::span(kZeros).first(std::min(count, kZeros.size())));
 }
 
 void FileWriter::Close() {

@@ -12,17 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "export/ByteSink.h"
+
 // One file of a set, written in pieces. Write, Zeros and Close raise
 // KarveloError naming the path it is for and the system's reason.
-class FileWriter {
+class FileWriter : public ByteSink {
  public:
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
-  ~FileWriter();
+  ~FileWriter() override;
 
-  void Write(std::span<const uint8_t> bytes);
-  void Write(const std::string& text);
-  void Zeros(size_t count);
+  using ByteSink::Write;
+  void Write(std::span<const uint8_t> bytes) override;
   // Also when a write failed only in the closing flush.
   void Close();
 

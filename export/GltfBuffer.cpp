@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "export/FileWriter.h"
+#include "export/ByteSink.h"
 #include "model/ViewRules.h"
 
 static_assert(std::is_standard_layout_v<CVertex> && sizeof(CVertex) == 8 * sizeof(float),
@@ -74,11 +74,11 @@ int GltfBuffer::AddIndices(std::vector<uint32_t> corners, size_t vertexCount) {
   return AddAccessor(std::move(accessor));
 }
 
-void GltfBuffer::WriteTo(FileWriter& file) const {
+void GltfBuffer::WriteTo(ByteSink& out) const {
   uint64_t at = 0;
   for (const Piece& piece : pieces_) {
-    file.Zeros(piece.Offset - at);
-    file.Write(piece.Bytes);
+    out.Zeros(piece.Offset - at);
+    out.Write(piece.Bytes);
     at = piece.Offset + piece.Bytes.size();
   }
 }

@@ -10,7 +10,7 @@
 
 #include "model/Uni3d.h"
 
-class FileWriter;
+class ByteSink;
 
 class GltfBuffer {
  public:
@@ -41,7 +41,7 @@ class GltfBuffer {
   const nlohmann::ordered_json& Views() const { return views_; }
   const nlohmann::ordered_json& Accessors() const { return accessors_; }
   // Writes every view at its offset with zero bytes between them.
-  void WriteTo(FileWriter& file) const;
+  void WriteTo(ByteSink& out) const;
 
  private:
   struct Piece {

@@ -69,39 +69,54 @@ void PutBuffer(nlohmann::ordered_json& json, const GltfBuffer& buffer,
   json["accessors"] = buffer.Accessors();
 }
 
-void WriteUint32s(FileWriter& file, std::initializer_list<uint32_t> values) {
+void WriteUint32s(ByteSink& out, std::initializer_list<uint32_t> values) {
   for (const uint32_t value : values) {
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    file.Write(bytes);
+    out.Write(bytes);
   }
 }
 
-// The JSON chunk and the buffer's chunk, the buffer written straight from
-// the arrays it is made of.
-void WriteBinary(const std::string& path, GltfScene& scene) {
+// A .glb's JSON chunk, made once the pictures have their views in the
+// buffer, and the sizes of its binary chunk and of the whole file.
+struct GlbLayout {
+  std::string Json;
+  uint64_t Binary = 0;
+  uint64_t Total = 0;
+};
+
+// Raises KarveloError starting with `what` when the file would not fit.
+GlbLayout LayOutGlb(GltfScene& scene, const std::string& what) {
   nlohmann::ordered_json& json = scene.Json;
   for (size_t i = 0; i < scene.Pictures.size(); ++i) {
     json["images"][i]["bufferView"] = scene.Buffer.AddView(scene.Pictures[i].Bytes);
     json["images"][i]["mimeType"] = scene.Pictures[i].MimeType;
   }
   PutBuffer(json, scene.Buffer, nlohmann::ordered_json::object());
-  std::string text = json.dump();
-  text.resize(Padded(text.size()), ' ');
-  const uint64_t binary = Padded(scene.Buffer.Size());
-  const uint64_t total = 12 + 8 + text.size() + (binary ? 8 + binary : 0);
-  if (total > kMostGlbBytes)
-    throw KarveloError("Cannot write \"" + path + "\": a .glb holds at most 4 GB; choose .gltf");
-  StagedFiles files;
-  FileWriter& file = files.Add(path);
-  WriteUint32s(file, {kGlbMagic, kGlbVersion, static_cast<uint32_t>(total)});
-  WriteUint32s(file, {static_cast<uint32_t>(text.size()), kJsonChunk});
-  file.Write(text);
-  if (binary) {
-    WriteUint32s(file, {static_cast<uint32_t>(binary), kBinChunk});
-    scene.Buffer.WriteTo(file);
-    file.Zeros(binary - scene.Buffer.Size());
+  GlbLayout glb{json.dump(), Padded(scene.Buffer.Size()), 0};
+  glb.Json.resize(Padded(glb.Json.size()), ' ');
+  glb.Total = 12 + 8 + glb.Json.size() + (glb.Binary ? 8 + glb.Binary : 0);
+  if (glb.Total > kMostGlbBytes) throw KarveloError(what + ": a .glb holds at most 4 GB; choose .gltf");
+  return glb;
+}
+
+// The JSON chunk and the buffer's chunk, the buffer written straight from
+// the arrays it is made of.
+void WriteGlb(const GlbLayout& glb, const GltfBuffer& buffer, ByteSink& out) {
+  WriteUint32s(out, {kGlbMagic, kGlbVersion, static_cast<uint32_t>(glb.Total)});
+  WriteUint32s(out, {static_cast<uint32_t>(glb.Json.size()), kJsonChunk});
+  out.Write(glb.Json);
+  if (glb.Binary) {
+    WriteUint32s(out, {static_cast<uint32_t>(glb.Binary), kBinChunk});
+    buffer.WriteTo(out);
+    out.Zeros(glb.Binary - buffer.Size());
   }
+}
+
+void WriteBinary(const std::string& path, GltfScene& scene) {
+  const GlbLayout glb = LayOutGlb(scene, "Cannot write \"" + path + "\"");
+  StagedFiles files;
+  WriteGlb(glb, scene.Buffer, files.Add(path));
   files.Place();
 }
 
@@ -154,6 +169,14 @@ void WriteGltf(const std::string& path, GltfScene& scene) {
     WriteBinary(path, scene);
   else
     WriteJson(path, scene);
+}
+
+std::vector<uint8_t> GlbBytes(GltfScene& scene) {
+  const GlbLayout glb = LayOutGlb(scene, "Cannot make the .glb");
+  MemorySink memory;
+  memory.Bytes.reserve(glb.Total);
+  WriteGlb(glb, scene.Buffer, memory);
+  return std::move(memory.Bytes);
 }
 
 void ExportGltf(const std::string& path, std::span<const ExportSource* const> models,

@@ -2,6 +2,7 @@
 // glTF 2.0 export of what the view shows: the checked meshes at their
 // pivots, with the pictures of every paintjob.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,10 @@ std::vector<std::string> GltfFilesOf(const std::string& path, const GltfScene& s
 // Raises KarveloError with the reason when the extension is neither, or
 // when a file cannot be written.
 void WriteGltf(const std::string& path, GltfScene& scene);
+
+// The scene as the bytes of the .glb WriteGltf writes. Raises KarveloError
+// when they would pass the 4 GB a .glb holds.
+std::vector<uint8_t> GlbBytes(GltfScene& scene);
 
 // BuildGltfScene, then WriteGltf.
 void ExportGltf(const std::string& path, std::span<const ExportSource* const> models,

@@ -41,7 +41,9 @@ ${fuzz_header_rows}
     ${fuzz_dir}/LoadTarget.cpp
     ${fuzz_dir}/ModelTargets.cpp
     ${fuzz_dir}/PackTargets.cpp)
-  target_include_directories(karvelo_fuzz_targets PUBLIC ${PROJECT_SOURCE_DIR} ${fuzz_generated}
+  karvelo_headers(karvelo_fuzz_targets fuzz)
+  target_include_directories(karvelo_fuzz_targets PUBLIC ${fuzz_generated}
                              PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  target_link_libraries(karvelo_fuzz_targets PUBLIC karvelo_core karvelo_pack)
+  # The targets look inside the readers they drive.
+  target_link_libraries(karvelo_fuzz_targets PUBLIC karvelo_core_internals)
 endif()

@@ -1,7 +1,6 @@
 #pragma once
-// Writes a vehicle archive with libzip, deflated. libzip writes into a
-// temporary file beside the archive and renames it when all went well, so a
-// failed write leaves no half-written archive and the old file untouched.
+// Writes a vehicle archive, its new entries deflated, through
+// archive/ZipOutput.h: a failed write leaves the old file untouched.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +12,7 @@
 // in its order, copied with their compressed bytes, method and CRC, except
 // that an entry of `entries` with the same name (case ignored) takes its
 // place, or removes it when marked so; the other entries follow. The base must not be `path`. Raises
-// PackError when an archive cannot be read or written.
+// KarveloError when an archive cannot be read or written.
 void WritePackedArchive(const std::string& path, const std::vector<PackEntry>& entries,
                         const std::string& basePath = "");
 

@@ -1,12 +1,10 @@
 #include "pack/BasePack.h"
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include "core/ScriptedInteraction.h"
-#include "core/TemporaryDirectory.h"
 #include "core/Text.h"
 #include "export/GltfExport.h"
 #include "archive/Zipviewer.h"
@@ -36,7 +34,7 @@ class BaseInteraction : public ScriptedInteraction {
 };
 
 // The base as the export command writes it with every object and the
-// trailer, read back as the pack reads any file.
+// trailer, read back from memory as the pack reads any file.
 PackScene ExportedBase(const std::string& basePath, const std::string& model, const LoadLimits& limits) {
   TMyZIP archive;
   archive.Open(basePath);
@@ -47,11 +45,12 @@ PackScene ExportedBase(const std::string& basePath, const std::string& model, co
   const LoadResult loaded = LoadIntoSlot(archive, slot, request, ui);
   if (loaded.Failure) throw PackError("the base \"" + basePath + "\": " + loaded.Failure.Text);
   const ExportSource source(slot, MeshFlags(static_cast<size_t>(slot.Model.Meshes.Count()), 1), archive, 0);
-  GltfScene exported = BuildGltfScene(source, ui);
-  const CTemporaryDirectory directory("karvelo-base-");
-  const std::string file = (directory.Path() / "base.glb").string();
-  WriteGltf(file, exported);
-  return ReadGltfFile(file, {});
+  std::vector<uint8_t> glb;
+  {  // the scene's arrays go before the bytes are read
+    GltfScene exported = BuildGltfScene(source, ui);
+    glb = GlbBytes(exported);
+  }
+  return ReadGltfBytes(glb, {});
 }
 
 // Which shader a paintjob draws a primitive with, compared across two

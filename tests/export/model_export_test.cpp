@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "core/Errors.h"
 #include "core/ScriptedInteraction.h"
+#include "demo/ZipWriter.h"
 #include "export/GltfExport.h"
 #include "model/ViewRules.h"
 
@@ -394,6 +395,21 @@ TEST_F(ModelExport, GltfKeepsItsBufferAndPicturesBesideIt) {
   const AssimpCounts read = AssimpInfo(dir_.File("my van.gltf"));
   EXPECT_EQ(read.Failure, "");
   EXPECT_EQ(read.Faces, 8);
+}
+
+// The bytes held in memory are the file's, padding and pictures included.
+TEST_F(ModelExport, GlbBytesAreTheFileWriteGltfWrites) {
+  C3DModel model;
+  AddMaterial(model, "paint");
+  AddMesh(model, "body", 6, 0);
+  const MaterialPictures pictures = {Picture(3, 1)};
+  const ExportSource source(model, {}, pictures);
+  GltfScene written = BuildGltfScene(source, ui_);
+  WriteGltf(dir_.File("van.glb"), written);
+  GltfScene held = BuildGltfScene(source, ui_);
+  const std::vector<uint8_t> bytes = GlbBytes(held);
+  EXPECT_EQ(bytes, ReadBytesFile(dir_.File("van.glb")));
+  EXPECT_EQ(bytes.size() % 4, 0u);
 }
 
 TEST_F(ModelExport, NothingToExportIsRefusedAndWritesNothing) {
