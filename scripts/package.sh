@@ -3,7 +3,7 @@
 #   karvelo_VERSION_amd64.deb               Debian 12 (scripts/package-deb.sh)
 #   karvelo-VERSION-windows-x64.zip         portable Windows programs
 #   karvelo-VERSION-windows-x64-setup.exe   their installer
-# (scripts/package-windows.sh), then checks the .deb with lintian. The
+# (scripts/package-windows.sh), and checks the .deb with lintian. The
 # version is the CMake project's. scripts/test-packages.sh tests them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,10 +13,10 @@ cd "$(dirname "$0")/.."
 
 ./scripts/build-package-linux.sh build/package-linux
 deb=$(./scripts/package-deb.sh build/package-linux)
+echo "$deb"
+# Any tag lintian has for the package is printed; an error stops here.
+lintian --info "$deb" >&2
+
 ./scripts/build-windows.sh build/windows
 ./scripts/package-windows.sh build/windows
-
-# The package is built outside Debian's archive: its tags about that are
-# expected (see packaging/lintian-overrides).
-lintian --info --suppress-tags-from-file packaging/lintian-suppressed "$deb" >&2 || true
 ls -l dist/ >&2
