@@ -84,8 +84,14 @@ class MainwindowScreenshotsTest : public QObject {
     const QSize expected = QSize(400, 300) * DeviceScale(window) - QSize(1, 1);
     const QImage saved(path);
     QCOMPARE(saved.size(), expected);
-    // The picture on screen, from its top-left corner.
-    QImage view = ViewFrame(window).convertToFormat(QImage::Format_RGB32);
+    // The picture on screen, from its top-left corner: opaque there, so the
+    // colours as drawn, whatever alpha the frame holds (Windows' has one).
+    QImage view = ViewFrame(window);
+    if (view.format() == QImage::Format_ARGB32_Premultiplied)
+      view.reinterpretAsFormat(QImage::Format_RGB32);
+    else if (view.format() == QImage::Format_RGBA8888_Premultiplied)
+      view.reinterpretAsFormat(QImage::Format_RGBX8888);
+    view = view.convertToFormat(QImage::Format_RGB32);
     view.setDevicePixelRatio(1);
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), view.copy(QRect(QPoint(0, 0), expected)));
     QVERIFY(ui.Messages.empty());
