@@ -14,12 +14,6 @@ windows=$2
 export WINEDEBUG=-all WINEPREFIX=$(realpath "$windows")/wine
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init >/dev/null 2>&1
-# One server for the whole run: by default it ends three seconds after its
-# last program, and a test starting just then met a server on its way out.
-# The one the prefix's set-up started is let go first: a second server for
-# the prefix would not start.
-wineserver -w
-wineserver -p
 
 # Left out: the tests labelled linux_tools where they are declared, which
 # drive Linux's own tools or use results Wine could not hand back.
