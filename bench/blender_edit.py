@@ -61,6 +61,17 @@ elif edit == "repaint-body":
         pixels[i] = 1.0 - pixels[i]
     image.pixels = pixels
     image.update()
+elif edit == "point-body-elsewhere":
+    # Another picture file, as a modder picks one in the image node.
+    made = bpy.data.images.new("elsewhere", 64, 64)
+    made.pixels = [c for i in range(64 * 64) for c in ((i % 64) / 63, (i // 64) / 63, 0.5, 1.0)]
+    made.filepath_raw = target[:-len(".glb")] + ".elsewhere.png"
+    made.file_format = "PNG"
+    made.save()
+    elsewhere = bpy.data.images.load(made.filepath_raw)
+    for node in bpy.data.materials["van_body_a"].node_tree.nodes:
+        if node.type == "TEX_IMAGE":
+            node.image = elsewhere
 elif edit == "delete-cabin":
     bpy.data.objects.remove(objects["CABIN_H"])
 elif edit == "rename-windscreen":

@@ -84,12 +84,20 @@ class ModelBuilder {
     root["extras"]["objects"].push_back(ExportedName(mesh.Name));
   }
 
+  // A mesh the export does not write (unchecked, or without a face to
+  // draw): a pack keeps it rather than take it for deleted.
+  void LeaveOut(int index, const CMesh& mesh) {
+    leftOut_[source_.MoveOf(index).Trailer].push_back(ExportedName(mesh.Name));
+  }
+
   // The roots that got children, added to the scene's.
   void FinishRoots(nlohmann::ordered_json& sceneRoots) {
     nlohmann::ordered_json& nodes = scene_.Json["nodes"];
     for (auto& [trailer, root] : roots_) {
       if (const std::optional<HitchPoint>& hitch = trailer ? source_.TrailerHitch : source_.Hitch)
         AddHitch(root.Node, *hitch);
+      if (const auto left = leftOut_.find(trailer); left != leftOut_.end())
+        root.Node["extras"][kLeftOut] = left->second;
       nodes[root.Index] = root.Node;
       sceneRoots.push_back(root.Index);
     }
@@ -146,7 +154,7 @@ class ModelBuilder {
       root.Node["translation"] = Vector(source_.TrailerShift);
     root.Node["children"] = nlohmann::ordered_json::array();
     // The objects written, so that a pack can tell one deleted since from
-    // one never exported.
+    // one never exported (listed under kLeftOut).
     root.Node["extras"] = {{"objects", nlohmann::ordered_json::array()}};
     if (!trailer && !source_.DashboardParameters.empty())
       root.Node["extras"][kParameters] = ExportedName(source_.DashboardParameters);
@@ -164,6 +172,7 @@ class ModelBuilder {
   NodeNames& names_;
   GltfMaterials materials_;
   std::map<bool, RootNode> roots_;  // the model's before its trailer's
+  std::map<bool, std::vector<std::string>> leftOut_;
 };
 
 // One variant per paintjob of the model that offers the most, when that is
@@ -222,10 +231,16 @@ GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserIntera
     ModelBuilder builder(*source, scene, names, textures);
     const C3DModel& model = source->Model;
     for (int i = 0; i < model.Meshes.Count(); ++i) {
-      if (!IsMeshShown(&source->Exported, i)) continue;
       const CMesh& mesh = model.Meshes.Unchecked(i);
+      if (!IsMeshShown(&source->Exported, i)) {
+        builder.LeaveOut(i, mesh);
+        continue;
+      }
       const CMeshFaces faces = reports.ExportedFaces(mesh);
-      if (faces.Runs.empty()) continue;
+      if (faces.Runs.empty()) {
+        builder.LeaveOut(i, mesh);
+        continue;
+      }
       builder.AddMesh(i, mesh, faces);
       any = true;
     }

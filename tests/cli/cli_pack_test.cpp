@@ -242,11 +242,25 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     std::string Name;
     std::function<void(Json&)> Apply;
     std::vector<std::string> Changed;
-    std::vector<std::string> Report;  // its lines about entries
-    std::string Ignored = {};         // a part of its line about what it ignored
+    std::vector<std::string> Report;   // its lines about entries
+    std::vector<std::string> Ignored = {};  // a part of each of its lines about what it ignored
   };
+  // Unchecked in the object list, so not in an export without --all.
+  const std::vector<std::string> leftOut = {
+      "object \"HEADLIGHT_H\" of model \"van\" was left out of the export (export --all writes it): kept",
+      "object \"HITCH_H\" of model \"van\" was left out of the export (export --all writes it): kept",
+      "object \"TRAILER_HITCH_H\" of model \"van_trailer\" was left out of the export (export --all writes it): kept"};
   const std::vector<Edit> edits = {
-      {"none", [](Json&) {}, {}, {}},
+      {"none", [](Json&) {}, {}, {}, leftOut},
+      {"cabin deleted where its export did not list it",
+       [](Json& gltf) {
+         RemoveNode(gltf, "CABIN_H");
+         Json& listed = gltf["nodes"][0]["extras"]["objects"];
+         listed.erase(std::find(listed.begin(), listed.end(), "CABIN_H"));
+       },
+       {},
+       {},
+       {"object \"CABIN_H\" of model \"van\" is not among the objects the file's export wrote: kept"}},
       {"wheel moved",
        [](Json& gltf) {
          for (Json& node : gltf["nodes"])
@@ -266,7 +280,8 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        },
        {},
        {},
-       "object \"CABIN_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept"},
+       {"object \"CABIN_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept",
+        "object \"HEADLIGHT_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept"}},
       {"windscreen renamed",
        [](Json& gltf) {
          for (Json& node : gltf["nodes"])
@@ -314,7 +329,7 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        },
        {},
        {},
-       "model \"van_trailer\": its root moved"},
+       {"model \"van_trailer\": its root moved"}},
       {"glass repainted",
        [&](Json& gltf) {
          for (Json& image : gltf["images"])
@@ -327,6 +342,15 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        },
        {"texture/van_glass.tga"},
        {"rewritten texture/van_glass.tga: image \"van_glass\" repainted"}},
+      // Its transform's bounds follow the turned vertices; the note on stderr says it was baked.
+      {"cabin turned",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "CABIN_H") node["rotation"] = {0, 0, 0.0998, 0.995};
+       },
+       {"geometry/van.pkg", "geometry/van_CABIN.mtx"},
+       {"rewritten geometry/van_CABIN.mtx: object \"CABIN_H\" reshaped",
+        "rewritten geometry/van.pkg: object \"CABIN_H\" reshaped"}},
       {"body reshaped",
        [&](Json& gltf) {
          for (const Json& node : gltf["nodes"])
@@ -357,9 +381,8 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(ChangedEntries(van, File("edited.ar")), edit.Changed);
     EXPECT_EQ(EntryLines(result.Out), edit.Report) << result.Out;
-    if (!edit.Ignored.empty()) {
-      EXPECT_NE(result.Out.find("ignored: " + edit.Ignored), std::string::npos) << result.Out;
-    }
+    for (const std::string& ignored : edit.Ignored)
+      EXPECT_NE(result.Out.find("ignored: " + ignored), std::string::npos) << result.Out;
     // What the pack did not change is stored as the base stored it.
     std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
     for (const std::string& changed : edit.Changed) before.erase(changed), after.erase(changed);
@@ -533,6 +556,14 @@ void GreyTyre(Json&, const std::string& folder) {
   WriteBytesFile(folder + "/van_tyre.png", png);
 }
 
+// The glass's picture pointed at another file, whose name gives the image its own.
+void GlassElsewhere(Json& gltf, const std::string& folder) {
+  BlueGlass(gltf, folder);
+  std::filesystem::rename(folder + "/van_glass.png", folder + "/elsewhere.png");
+  for (Json& image : gltf["images"])
+    if (image["uri"] == "van_glass.png") image["uri"] = "elsewhere.png", image["name"] = "elsewhere";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, PackAfterAnotherProgramTest,
     ::testing::Values(ProgramCase{"vertices_renumbered", RenumberVertices, {}, {}},
@@ -544,6 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"all_then_wheel_moved", All, MoveWheel, {"geometry/van_WHL0.mtx"}},
                       ProgramCase{"all_then_tyre_made_red", All, RedTyre, {"geometry/van.pkg", "geometry/van_trailer.pkg"}},
                       ProgramCase{"all_then_glass_repainted", All, BlueGlass, {"texture/van_glass.tga"}},
+                      ProgramCase{"all_then_glass_pointed_elsewhere", All, GlassElsewhere, {"texture/van_glass.tga"}},
                       ProgramCase{"all_then_tyre_repainted", All, GreyTyre, {"texture/van_tyre.tex"}},
                       ProgramCase{"extras_kept_then_tyre_repainted", AllButDroppingExtras, GreyTyre,
                                   {"texture/van_tyre.tex"}}),
