@@ -4,8 +4,8 @@
 # one edit per run made in Blender by bench/blender_edit.py, exported as glTF
 # binary, then `pack --base`. Prints per edit the entries that differ from the
 # base (bytes, method or CRC), pack's report, and writes a render of each
-# result into OUTDIR, with the light and without; then the same without an edit for a generated vehicle
-# of 40 objects.
+# result into OUTDIR, with the light and without; then the same without an
+# edit for an export without --all and for a generated vehicle of 40 objects.
 #   bench/blender_edits.sh BUILD_DIR OUTDIR
 # Needs Debian's blender and python3-numpy.
 set -euo pipefail

@@ -776,7 +776,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadGltf{"root_named_to_climb", Gltf(R"({"name": "../../up", "children": [1]}, {"name": "A_H", "mesh": 0})", kTriangles),
                 "model \"../../up\": the name \"../../up\" holds a slash"},
         BadGltf{"ktx2_pictures_required", Gltf(kNode, kTriangles, R"(, "extensionsRequired": ["KHR_texture_basisu"])"),
-                "KHR_texture_basisu: pictures compressed as KTX2; write them as PNG or JPEG (gltf-transform png)"},
+                "KHR_texture_basisu: pictures compressed as KTX2; write them as PNG (gltf-transform ktxdecompress)"},
         BadGltf{"unknown_extension_required", Gltf(kNode, kTriangles, R"(, "extensionsRequired": ["EXT_made_up"])"),
                 "EXT_made_up: an extension the pack does not read; write the file without it"},
         BadGltf{"climbing_side_file",
@@ -816,6 +816,9 @@ struct OptimiserCase {
   std::vector<std::string> Changed;
   Drawn Drawing = Drawn::Same;
   std::string Output = "optimised.glb";  // a .gltf keeps its buffer beside it
+  std::string Reported = {};             // a part of pack's report, or of its refusal
+  bool Refused = false;
+  std::vector<std::string> Then = {};    // a second operation, on the first's file
   friend void PrintTo(const OptimiserCase& c, std::ostream* out) { *out << c.Name; }
 };
 
@@ -835,14 +838,26 @@ TEST_P(PackAfterGltfTransformTest, PacksOntoTheBaseWithTheChangeItMade) {
       << "gltf-transform is missing: run scripts/install-gltf-transform.sh " << KARVELO_GLTF_TOOLS_DIR;
   const std::string van = WriteVan();
   ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.glb")}).Status, 0);
-  std::string command = ShellQuoted(program.string()) + " " + ShellQuoted(c.Arguments[0]) + " " +
-                        ShellQuoted(File("van.glb")) + " " + ShellQuoted(File(c.Output));
-  for (size_t i = 1; i < c.Arguments.size(); ++i) command.append(" ").append(ShellQuoted(c.Arguments[i]));
-  const ShellResult optimised = RunShell(command);
-  ASSERT_EQ(optimised.Status, 0) << optimised.Out << optimised.Err;
+  const auto run = [&](const std::vector<std::string>& arguments, const std::string& input) {
+    std::string command = ShellQuoted(program.string()) + " " + ShellQuoted(arguments[0]) + " " +
+                          ShellQuoted(File(input)) + " " + ShellQuoted(File(c.Output));
+    for (size_t i = 1; i < arguments.size(); ++i) command.append(" ").append(ShellQuoted(arguments[i]));
+    const ShellResult optimised = RunShell(command);
+    EXPECT_EQ(optimised.Status, 0) << optimised.Out << optimised.Err;
+  };
+  run(c.Arguments, "van.glb");
+  if (!c.Then.empty()) run(c.Then, c.Output);
+  ASSERT_FALSE(HasFailure());
   const CliResult result = RunCli({"pack", File(c.Output), "--base", van, "-o", File("packed.ar")});
+  if (c.Refused) {
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find(c.Reported), std::string::npos) << result.Err;
+    EXPECT_FALSE(std::filesystem::exists(File("packed.ar")));
+    return;
+  }
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(ChangedEntries(van, File("packed.ar")), c.Changed) << result.Out;
+  EXPECT_NE(result.Out.find(c.Reported), std::string::npos) << result.Out;
   ASSERT_EQ(RunCli({"render", van, "--trailer", "--size", "96x96", "-o", File("a.png")}).Status, 0);
   ASSERT_EQ(RunCli({"render", File("packed.ar"), "--trailer", "--size", "96x96", "-o", File("b.png")}).Status, 0);
   const int difference = LargestDifference(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels);
@@ -885,9 +900,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptimiserCase{"tangents", {"tangents"}, {}},
         OptimiserCase{"instance", {"instance"}, {}},
         OptimiserCase{"palette", {"palette"}, {}},
-        OptimiserCase{"center", {"center"}, {}},
+        // A load places each model itself: the moved roots are ignored, and said to be.
+        OptimiserCase{"center", {"center"}, {}, Drawn::Same, "optimised.glb",
+                      "ignored: model \"van\": its root moved"},
         OptimiserCase{"resize", {"resize", "--width", "8", "--height", "8"}, kEveryPicture, Drawn::Repainted},
-        OptimiserCase{"webp", {"webp"}, kEveryPicture, Drawn::Repainted},
+        OptimiserCase{"webp", {"webp"}, kEveryPicture, Drawn::Repainted, "optimised.glb",
+                      "rewritten texture/van_tyre.tex: image \"van_tyre\" repainted"},
+        OptimiserCase{"avif", {"avif"}, {}, Drawn::Same, "optimised.glb",
+                      "EXT_texture_avif: pictures as AVIF; write them as PNG (gltf-transform png --formats avif)",
+                      true},
+        // The step the refusal names; AVIF is lossy, so every picture is repainted.
+        OptimiserCase{"avif_then_png", {"avif"}, kEveryPicture, Drawn::Repainted, "optimised.glb", {}, false,
+                      {"png", "--formats", "avif"}},
         OptimiserCase{"quantize", {"quantize"}, kEveryObject, Drawn::WithinRounding},
         OptimiserCase{"meshopt", {"meshopt"}, kEveryObject, Drawn::WithinRounding},
         OptimiserCase{"draco", {"draco"}, kEveryObject, Drawn::WithinRounding},
