@@ -52,10 +52,10 @@ class ModelBuilder {
     nlohmann::ordered_json& root = Root(move.Trailer);
     // The pivot is where the load put the mesh's origin: its transform's
     // offset, and the hitch shift for a trailer's, which its root carries.
-    const Vec3 shift = move.Trailer ? source_.TrailerShift : Vec3{0, 0, 0};
-    Vec3 pivot = (move.Transform ? move.Transform->Offset : Vec3{0, 0, 0}) + shift;
+    MeshPivot pivot{move.Transform ? move.Transform->Offset : Vec3{0, 0, 0},
+                    move.Trailer ? source_.TrailerShift : Vec3{0, 0, 0}};
     // An offset that is no number moved nothing the export could place.
-    if (!AllFinite(pivot)) pivot = {0, 0, 0};
+    if (!AllFinite(pivot.Offset + pivot.Shift)) pivot = {};
 
     const std::string name = names_.Unique(ExportedName(mesh.Name));
     nlohmann::ordered_json out = {{"name", name}, {"primitives", nlohmann::ordered_json::array()}};
@@ -66,7 +66,10 @@ class ModelBuilder {
     meshes.push_back(std::move(out));
 
     nlohmann::ordered_json node = {{"name", name}, {"mesh", meshes.size() - 1}};
-    Place(node, PlacePoint(mesh.Transformation, pivot) - shift,
+    // Where the view's placement takes the pivot, less the root's shift:
+    // the offset itself while the placement moves nothing.
+    const Vec3 origin = pivot.Offset + pivot.Shift;
+    Place(node, pivot.Offset + (PlacePoint(mesh.Transformation, origin) - origin),
           PlacementPartsOf(mesh.Transformation));
     nlohmann::ordered_json extras = {{"name", ExportedName(mesh.Name)}};
     if (move.Transform) {
@@ -110,7 +113,7 @@ class ModelBuilder {
   };
 
   nlohmann::ordered_json Primitive(MeshWelder& welder, const CMeshFaces& faces,
-                                   const CFaceRun& run, const Vec3& pivot) {
+                                   const CFaceRun& run, const MeshPivot& pivot) {
     WeldedPrimitive welded =
         welder.Weld(std::span(faces.Corners).subspan(run.FirstCorner, run.CornerCount), pivot);
     const size_t vertexCount = welded.Vertices.size();

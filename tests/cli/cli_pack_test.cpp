@@ -41,13 +41,13 @@ class PackTest : public CliTest {
   }
 };
 
-// Numbers within float rounding; the keys `left` are left out. What a
+// Every number as it was, to the bit; the keys `left` are left out. What a
 // repack changes by design is the vertex counts: an export welds the
 // corners a geometry file repeats in its strips.
 void ExpectSameInfo(const Json& a, const Json& b, const std::string& where,
                     const std::set<std::string>& left = {"vertices"}) {
   if (a.is_number() && b.is_number()) {
-    EXPECT_NEAR(a.get<double>(), b.get<double>(), 1e-6) << where;
+    EXPECT_EQ(a.get<double>(), b.get<double>()) << where;
   } else if (a.is_object() && b.is_object()) {
     EXPECT_EQ(a.size(), b.size()) << where;
     for (const auto& [key, value] : a.items()) {
