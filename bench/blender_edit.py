@@ -43,7 +43,8 @@ elif edit == "move-body-vertices":
     for v in objects["BODY_H"].data.vertices:
         v.co.y *= 1.05
 elif edit == "add-box":
-    bpy.ops.mesh.primitive_cube_add(size=0.4, location=(0.0, 1.9, 0.0))
+    # On the roof: Blender stands glTF's Y axis up as its Z.
+    bpy.ops.mesh.primitive_cube_add(size=0.4, location=(0.0, 0.5, 2.1))
     box = bpy.context.active_object
     box.name = "ROOFBOX_H"
     box.data.name = "ROOFBOX_H"

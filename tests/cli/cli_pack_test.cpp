@@ -19,6 +19,7 @@
 #include "VehicleFixtures.h"
 #include "demo/ImageWriters.h"
 #include "model/Pkgfile.h"
+#include "textures/JpegCodec.h"
 #include "textures/PngWriter.h"
 #include "textures/Texwriter.h"
 
@@ -528,6 +529,12 @@ TEST_P(PackAfterAnotherProgramTest, ChangesExactlyTheEditedEntries) {
   std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
   for (const std::string& changed : c.Changed) before.erase(changed), after.erase(changed);
   EXPECT_EQ(before, after);
+  // A JPEG entry repainted with a JPEG takes that file as it is.
+  const std::map<std::string, std::vector<uint8_t>> packed = Entries(File("edited.ar"));
+  for (const std::string& changed : c.Changed)
+    if (changed.starts_with("jpg/")) {
+      EXPECT_EQ(packed.at(changed), ReadBytesFile(File(changed.substr(4)))) << changed;
+    }
 }
 
 void MoveWheel(Json& gltf, const std::string&) {
@@ -556,6 +563,15 @@ void GreyTyre(Json&, const std::string& folder) {
   WriteBytesFile(folder + "/van_tyre.png", png);
 }
 
+// The body's third paintjob, a JPEG entry, painted anew as a JPEG.
+void GreenBody(Json&, const std::string& folder) {
+  CImage green{4, 4, {}};
+  for (int i = 0; i < 16; ++i) green.Pixels.insert(green.Pixels.end(), {0, 200, 0, 255});
+  std::vector<uint8_t> jpeg;
+  EXPECT_FALSE(EncodeJpeg(ViewOf(green), 90, jpeg));
+  WriteBytesFile(folder + "/van_body_c.jpg", jpeg);
+}
+
 // The glass's picture pointed at another file, whose name gives the image its own.
 void GlassElsewhere(Json& gltf, const std::string& folder) {
   BlueGlass(gltf, folder);
@@ -576,6 +592,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"all_then_tyre_made_red", All, RedTyre, {"geometry/van.pkg", "geometry/van_trailer.pkg"}},
                       ProgramCase{"all_then_glass_repainted", All, BlueGlass, {"texture/van_glass.tga"}},
                       ProgramCase{"all_then_glass_pointed_elsewhere", All, GlassElsewhere, {"texture/van_glass.tga"}},
+                      ProgramCase{"all_then_jpeg_body_repainted", All, GreenBody, {"jpg/van_body_c.jpg"}},
                       ProgramCase{"all_then_tyre_repainted", All, GreyTyre, {"texture/van_tyre.tex"}},
                       ProgramCase{"extras_kept_then_tyre_repainted", AllButDroppingExtras, GreyTyre,
                                   {"texture/van_tyre.tex"}}),
