@@ -101,9 +101,11 @@ bool SameNormals(const PackObject& a, const PackObject& b) {
   return true;
 }
 
+// A program that composes a child's place with its parent's and takes it
+// apart again (Blender, for a trailer's objects) rounds it by a float step.
 bool SamePlace(const PackObject& a, const PackObject& b) {
   const auto third = [](const PackObject& o) { return o.Transform ? o.Transform->ThirdVector : Vec3{0, 0, 0}; };
-  return a.Offset == b.Offset && third(a) == third(b) && a.Baked == b.Baked;
+  return SamePosition(a.Offset, b.Offset) && third(a) == third(b) && a.Baked == b.Baked;
 }
 
 const PackModel* FindModel(const PackScene& scene, const std::string& name) {

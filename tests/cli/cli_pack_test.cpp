@@ -486,6 +486,22 @@ void ReencodeImages(Json& gltf, const std::string& folder) {
   }
 }
 
+// Each child's place composed with its root's and taken apart again in
+// floats, as Blender does: a trailer's objects move by a float step.
+void RecomposePlaces(Json& gltf, const std::string&) {
+  for (const Json& root : gltf["nodes"])
+    if (root.contains("children") && root.contains("translation"))
+      for (const Json& child : root["children"]) {
+        Json& node = gltf["nodes"][child.get<size_t>()];
+        if (!node.contains("translation")) continue;
+        for (size_t i = 0; i < 3; ++i) {
+          const float parent = root["translation"][i].get<float>();
+          const float world = node["translation"][i].get<float>() + parent;
+          node["translation"][i] = world - parent;
+        }
+      }
+}
+
 void ReorderNodes(Json& gltf, const std::string&) {
   for (Json& node : gltf["nodes"])
     if (node.contains("children")) std::reverse(node["children"].begin(), node["children"].end());
@@ -494,7 +510,7 @@ void ReorderNodes(Json& gltf, const std::string&) {
 // What every program does, with Custom Properties and without.
 void AllButDroppingExtras(Json& gltf, const std::string& folder) {
   for (const Rewrite& step : {Rewrite(RenumberVertices), Rewrite(RecomputeNormals), Rewrite(ReencodeImages),
-                              Rewrite(ReorderNodes)})
+                              Rewrite(RecomposePlaces), Rewrite(ReorderNodes)})
     step(gltf, folder);
 }
 
@@ -587,6 +603,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"extras_dropped", DropExtras, {}, {}},
                       ProgramCase{"images_reencoded", ReencodeImages, {}, {}},
                       ProgramCase{"nodes_reordered", ReorderNodes, {}, {}},
+                      ProgramCase{"places_recomposed", RecomposePlaces, {}, {}},
                       ProgramCase{"all_of_them", All, {}, {}},
                       ProgramCase{"all_then_wheel_moved", All, MoveWheel, {"geometry/van_WHL0.mtx"}},
                       ProgramCase{"all_then_tyre_made_red", All, RedTyre, {"geometry/van.pkg", "geometry/van_trailer.pkg"}},
