@@ -524,6 +524,7 @@ struct ProgramCase {
   Rewrite Program;
   std::function<void(Json&, const std::string&)> Edit;  // the modder's, after the program's
   std::vector<std::string> Changed;
+  std::string Reported = {};  // a part of pack's report
   friend void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.Name; }
 };
 
@@ -542,6 +543,7 @@ TEST_P(PackAfterAnotherProgramTest, ChangesExactlyTheEditedEntries) {
   const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(ChangedEntries(van, File("edited.ar")), c.Changed) << result.Out;
+  EXPECT_NE(result.Out.find(c.Reported), std::string::npos) << result.Out;
   std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
   for (const std::string& changed : c.Changed) before.erase(changed), after.erase(changed);
   EXPECT_EQ(before, after);
@@ -599,7 +601,8 @@ void GlassElsewhere(Json& gltf, const std::string& folder) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, PackAfterAnotherProgramTest,
     ::testing::Values(ProgramCase{"vertices_renumbered", RenumberVertices, {}, {}},
-                      ProgramCase{"normals_recomputed", RecomputeNormals, {}, {}},
+                      ProgramCase{"normals_recomputed", RecomputeNormals, {}, {},
+                                  "ignored: object \"BODY_H\": only its normals differ; its block is kept"},
                       ProgramCase{"extras_dropped", DropExtras, {}, {}},
                       ProgramCase{"images_reencoded", ReencodeImages, {}, {}},
                       ProgramCase{"nodes_reordered", ReorderNodes, {}, {}},
@@ -782,6 +785,21 @@ std::string Variants(int count) {
 
 const std::string kNode = R"({"name": "A_H", "mesh": 0})";
 const std::string kTriangles = R"({"attributes": {"POSITION": 0}, "indices": 1})";
+
+// A file whose model the base lacks: its objects join the base's, which
+// keep their entries as stored, and the report says why.
+TEST_F(PackTest, OntoABaseWithoutTheFilesModelEveryObjectIsAdded) {
+  const std::string van = WriteVan();
+  WriteText("other.gltf", Gltf(kNode, kTriangles));
+  const CliResult result = RunCli({"pack", File("other.gltf"), "--base", van, "-o", File("packed.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ChangedEntries(van, File("packed.ar")),
+            (std::vector<std::string>{"geometry/model.pkg", "geometry/model_A.mtx"}));
+  EXPECT_NE(result.Out.find("ignored: the base has none of the file's models"), std::string::npos) << result.Out;
+  std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("packed.ar"));
+  for (const char* added : {"geometry/model.pkg", "geometry/model_A.mtx"}) after.erase(added);
+  EXPECT_EQ(before, after);
+}
 
 class PackRefusalTest : public PackTest, public ::testing::WithParamInterface<BadGltf> {};
 
