@@ -43,7 +43,8 @@ elif edit == "move-body-vertices":
     for v in objects["BODY_H"].data.vertices:
         v.co.y *= 1.05
 elif edit == "add-box":
-    bpy.ops.mesh.primitive_cube_add(size=0.4, location=(0.0, 1.9, 0.0))
+    # On the roof: Blender stands glTF's Y axis up as its Z.
+    bpy.ops.mesh.primitive_cube_add(size=0.4, location=(0.0, 0.5, 2.1))
     box = bpy.context.active_object
     box.name = "ROOFBOX_H"
     box.data.name = "ROOFBOX_H"
@@ -61,6 +62,17 @@ elif edit == "repaint-body":
         pixels[i] = 1.0 - pixels[i]
     image.pixels = pixels
     image.update()
+elif edit == "point-body-elsewhere":
+    # Another picture file, as a modder picks one in the image node.
+    made = bpy.data.images.new("elsewhere", 64, 64)
+    made.pixels = [c for i in range(64 * 64) for c in ((i % 64) / 63, (i // 64) / 63, 0.5, 1.0)]
+    made.filepath_raw = target[:-len(".glb")] + ".elsewhere.png"
+    made.file_format = "PNG"
+    made.save()
+    elsewhere = bpy.data.images.load(made.filepath_raw)
+    for node in bpy.data.materials["van_body_a"].node_tree.nodes:
+        if node.type == "TEX_IMAGE":
+            node.image = elsewhere
 elif edit == "delete-cabin":
     bpy.data.objects.remove(objects["CABIN_H"])
 elif edit == "rename-windscreen":

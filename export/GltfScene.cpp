@@ -52,10 +52,10 @@ class ModelBuilder {
     nlohmann::ordered_json& root = Root(move.Trailer);
     // The pivot is where the load put the mesh's origin: its transform's
     // offset, and the hitch shift for a trailer's, which its root carries.
-    const Vec3 shift = move.Trailer ? source_.TrailerShift : Vec3{0, 0, 0};
-    Vec3 pivot = (move.Transform ? move.Transform->Offset : Vec3{0, 0, 0}) + shift;
+    MeshPivot pivot{move.Transform ? move.Transform->Offset : Vec3{0, 0, 0},
+                    move.Trailer ? source_.TrailerShift : Vec3{0, 0, 0}};
     // An offset that is no number moved nothing the export could place.
-    if (!AllFinite(pivot)) pivot = {0, 0, 0};
+    if (!AllFinite(pivot.Offset + pivot.Shift)) pivot = {};
 
     const std::string name = names_.Unique(ExportedName(mesh.Name));
     nlohmann::ordered_json out = {{"name", name}, {"primitives", nlohmann::ordered_json::array()}};
@@ -66,7 +66,10 @@ class ModelBuilder {
     meshes.push_back(std::move(out));
 
     nlohmann::ordered_json node = {{"name", name}, {"mesh", meshes.size() - 1}};
-    Place(node, PlacePoint(mesh.Transformation, pivot) - shift,
+    // Where the view's placement takes the pivot, less the root's shift:
+    // the offset itself while the placement moves nothing.
+    const Vec3 origin = pivot.Offset + pivot.Shift;
+    Place(node, pivot.Offset + (PlacePoint(mesh.Transformation, origin) - origin),
           PlacementPartsOf(mesh.Transformation));
     nlohmann::ordered_json extras = {{"name", ExportedName(mesh.Name)}};
     if (move.Transform) {
@@ -84,12 +87,20 @@ class ModelBuilder {
     root["extras"]["objects"].push_back(ExportedName(mesh.Name));
   }
 
+  // A mesh the export does not write (unchecked, or without a face to
+  // draw): a pack keeps it rather than take it for deleted.
+  void LeaveOut(int index, const CMesh& mesh) {
+    leftOut_[source_.MoveOf(index).Trailer].push_back(ExportedName(mesh.Name));
+  }
+
   // The roots that got children, added to the scene's.
   void FinishRoots(nlohmann::ordered_json& sceneRoots) {
     nlohmann::ordered_json& nodes = scene_.Json["nodes"];
     for (auto& [trailer, root] : roots_) {
       if (const std::optional<HitchPoint>& hitch = trailer ? source_.TrailerHitch : source_.Hitch)
         AddHitch(root.Node, *hitch);
+      if (const auto left = leftOut_.find(trailer); left != leftOut_.end())
+        root.Node["extras"][kLeftOut] = left->second;
       nodes[root.Index] = root.Node;
       sceneRoots.push_back(root.Index);
     }
@@ -102,7 +113,7 @@ class ModelBuilder {
   };
 
   nlohmann::ordered_json Primitive(MeshWelder& welder, const CMeshFaces& faces,
-                                   const CFaceRun& run, const Vec3& pivot) {
+                                   const CFaceRun& run, const MeshPivot& pivot) {
     WeldedPrimitive welded =
         welder.Weld(std::span(faces.Corners).subspan(run.FirstCorner, run.CornerCount), pivot);
     const size_t vertexCount = welded.Vertices.size();
@@ -146,7 +157,7 @@ class ModelBuilder {
       root.Node["translation"] = Vector(source_.TrailerShift);
     root.Node["children"] = nlohmann::ordered_json::array();
     // The objects written, so that a pack can tell one deleted since from
-    // one never exported.
+    // one never exported (listed under kLeftOut).
     root.Node["extras"] = {{"objects", nlohmann::ordered_json::array()}};
     if (!trailer && !source_.DashboardParameters.empty())
       root.Node["extras"][kParameters] = ExportedName(source_.DashboardParameters);
@@ -164,6 +175,7 @@ class ModelBuilder {
   NodeNames& names_;
   GltfMaterials materials_;
   std::map<bool, RootNode> roots_;  // the model's before its trailer's
+  std::map<bool, std::vector<std::string>> leftOut_;
 };
 
 // One variant per paintjob of the model that offers the most, when that is
@@ -222,10 +234,16 @@ GltfScene BuildGltfScene(std::span<const ExportSource* const> models, UserIntera
     ModelBuilder builder(*source, scene, names, textures);
     const C3DModel& model = source->Model;
     for (int i = 0; i < model.Meshes.Count(); ++i) {
-      if (!IsMeshShown(&source->Exported, i)) continue;
       const CMesh& mesh = model.Meshes.Unchecked(i);
+      if (!IsMeshShown(&source->Exported, i)) {
+        builder.LeaveOut(i, mesh);
+        continue;
+      }
       const CMeshFaces faces = reports.ExportedFaces(mesh);
-      if (faces.Runs.empty()) continue;
+      if (faces.Runs.empty()) {
+        builder.LeaveOut(i, mesh);
+        continue;
+      }
       builder.AddMesh(i, mesh, faces);
       any = true;
     }

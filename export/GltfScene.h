@@ -33,9 +33,11 @@ struct GltfScene {
 
 inline constexpr const char* kNothingToExport = "Nothing to export";
 // The extras of a model's hitch node (the object whose transform gives the
-// point) and of a dashboard's root (its parameter text).
+// point), of a dashboard's root (its parameter text) and of each root (the
+// names of its objects the export did not write).
 inline constexpr const char* kHitch = "hitch";
 inline constexpr const char* kParameters = "parameters";
+inline constexpr const char* kLeftOut = "leftOut";
 
 // The meshes the view shows with each source's checks, the models' roots in
 // the order given. A mesh without a face to draw gets no node. Faces with a

@@ -63,13 +63,30 @@ class VertexTable {
   std::vector<uint32_t> slots_;
 };
 
+// The number that the load's two additions take to `placed`: they are
+// undone in reverse order and, where rounding left that a float step or two
+// off, the nearest float that lands on it is taken. Taking off their sum at
+// once would move one coordinate in ten, a pixel at an edge after a pack.
+float Unmoved(float placed, float offset, float shift) {
+  const float guess = (placed - shift) - offset;
+  const auto lands = [&](float x) { return (x + offset) + shift == placed; };
+  float up = guess, down = guess;
+  for (int step = 0; step < 4; ++step) {
+    if (lands(up)) return up;
+    if (lands(down)) return down;
+    up = std::nextafter(up, std::numeric_limits<float>::infinity());
+    down = std::nextafter(down, -std::numeric_limits<float>::infinity());
+  }
+  return guess;
+}
+
 Vec3 FaceNormal(const Vec3& a, const Vec3& b, const Vec3& c) {
   return Unit(Cross(b - a, c - a)).value_or(Vec3{0, 1, 0});
 }
 
 }  // namespace
 
-WeldedPrimitive MeshWelder::Weld(std::span<const uint32_t> corners, const Vec3& pivot) {
+WeldedPrimitive MeshWelder::Weld(std::span<const uint32_t> corners, const MeshPivot& pivot) {
   WeldedPrimitive out;
   out.Indices.resize(corners.size());
   welded_.resize(vertices_.size(), kNone);
@@ -85,7 +102,8 @@ WeldedPrimitive MeshWelder::Weld(std::span<const uint32_t> corners, const Vec3& 
       }
       const CVertex& source = vertices_[index];
       CVertex vertex = source;
-      vertex.Position = source.Position - pivot;
+      for (size_t axis = 0; axis < 3; ++axis)
+        vertex.Position[axis] = Unmoved(source.Position[axis], pivot.Offset[axis], pivot.Shift[axis]);
       const std::optional<Vec3> own = Unit(source.Normal);
       vertex.Normal = own ? *own
                           : FaceNormal(vertices_[corners[face]].Position,

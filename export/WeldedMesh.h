@@ -13,6 +13,14 @@ struct WeldedPrimitive {
   std::vector<uint32_t> Indices;  // three per face, into Vertices
 };
 
+// Where the load moved a mesh's vertices from the archive's: by its
+// transform's offset, then (a trailer's) by the hitch shift, each sum
+// rounded to float.
+struct MeshPivot {
+  Vec3 Offset{0, 0, 0};
+  Vec3 Shift{0, 0, 0};
+};
+
 // Welds one mesh's runs: a vertex list is shared by the runs of one mesh.
 class MeshWelder {
  public:
@@ -20,10 +28,11 @@ class MeshWelder {
 
   // The faces whose corners (mesh vertex indices, three per face, all inside
   // the mesh) are given: corners equal in position, normal and texture
-  // coordinate share one vertex. Positions are taken less `pivot`. Normals
+  // coordinate share one vertex. Positions are taken less `pivot`, as
+  // numbers that the load's two additions take back to each position. Normals
   // are made unit length; a corner without one (vertex formats without
   // normals leave it zero) takes its face's, and a face without area faces up.
-  WeldedPrimitive Weld(std::span<const uint32_t> corners, const Vec3& pivot);
+  WeldedPrimitive Weld(std::span<const uint32_t> corners, const MeshPivot& pivot);
 
  private:
   std::span<const CVertex> vertices_;

@@ -101,9 +101,11 @@ bool SameNormals(const PackObject& a, const PackObject& b) {
   return true;
 }
 
+// A program that composes a child's place with its parent's and takes it
+// apart again (Blender, for a trailer's objects) rounds it by a float step.
 bool SamePlace(const PackObject& a, const PackObject& b) {
   const auto third = [](const PackObject& o) { return o.Transform ? o.Transform->ThirdVector : Vec3{0, 0, 0}; };
-  return a.Offset == b.Offset && third(a) == third(b) && a.Baked == b.Baked;
+  return SamePosition(a.Offset, b.Offset) && third(a) == third(b) && a.Baked == b.Baked;
 }
 
 const PackModel* FindModel(const PackScene& scene, const std::string& name) {
@@ -322,6 +324,10 @@ void TakeBaseTransforms(PackScene& scene, const PackScene& base) {
   }
 }
 
+bool Lists(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool SameTranslation(const PackModel& a, const PackModel& b) {
   for (size_t i = 0; i < 3; ++i)
     if (std::abs(a.RootTranslation[i] - b.RootTranslation[i]) > 1e-6) return false;
@@ -388,13 +394,17 @@ PackedFiles BuildOntoBase(PackScene scene, const std::string& basePath, const Lo
     std::vector<std::string> deleted;
     for (const PackObject* missing : finder.Remaining()) {
       const std::string name = "object \"" + missing->Name + "\"";
+      const std::string of = name + " of model \"" + model.Name + "\"";
       if (!model.Exported) {
-        out.Report.Ignored.push_back(name + " of model \"" + model.Name +
-                                     "\" is not in the file, which cannot tell whether it was deleted: kept");
-      } else if (std::find(model.Exported->begin(), model.Exported->end(), missing->Name) != model.Exported->end()) {
+        out.Report.Ignored.push_back(of + " is not in the file, which cannot tell whether it was deleted: kept");
+      } else if (Lists(*model.Exported, missing->Name)) {
         deleted.push_back(missing->Name);
         pkgReasons.push_back(name + " deleted");
         removeMtx(model, missing->Name, name + " deleted");
+      } else if (Lists(model.LeftOut, missing->Name)) {
+        out.Report.Ignored.push_back(of + " was left out of the export (export --all writes it): kept");
+      } else {
+        out.Report.Ignored.push_back(of + " is not among the objects the file's export wrote: kept");
       }
     }
     const std::string entry = "geometry/" + model.Name + ".pkg";

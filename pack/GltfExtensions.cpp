@@ -18,9 +18,12 @@ struct Undoing {
 };
 
 constexpr std::array<Undoing, 2> kUndoings = {{
+    // gltf-transform's png leaves AVIF pictures alone unless told, and
+    // cannot read KTX2 at all.
     {"KHR_texture_basisu",
-     "pictures compressed as KTX2; write them as PNG or JPEG (gltf-transform png)"},
-    {"EXT_texture_avif", "pictures as AVIF; write them as PNG or JPEG (gltf-transform png)"},
+     "pictures compressed as KTX2; write them as PNG (gltf-transform ktxdecompress)"},
+    {"EXT_texture_avif",
+     "pictures as AVIF; write them as PNG (gltf-transform png --formats avif)"},
 }};
 
 }  // namespace

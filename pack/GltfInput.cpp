@@ -15,6 +15,7 @@
 
 #include "core/Text.h"
 #include "export/ColourSpace.h"
+#include "export/GltfScene.h"
 #include "model/Dashboard.h"
 #include "pack/DracoPrimitives.h"
 #include "pack/GltfAccessors.h"
@@ -113,6 +114,7 @@ struct PlannedModel {
   std::string Name;
   std::array<double, 3> RootTranslation{0, 0, 0};
   std::optional<std::vector<std::string>> Exported;
+  std::vector<std::string> LeftOut;
   std::optional<HitchPoint> Hitch;
   bool Dashboard = false;
   std::optional<std::string> Parameters;
@@ -140,6 +142,7 @@ class SceneReader {
       model.Name = planned.Name;
       model.RootTranslation = planned.RootTranslation;
       model.Exported = planned.Exported;
+      model.LeftOut = planned.LeftOut;
       model.Hitch = planned.Hitch;
       model.Dashboard = planned.Dashboard;
       model.Parameters = planned.Parameters;
@@ -318,17 +321,14 @@ class SceneReader {
       if (!scene_.Images[i].Entry.empty()) count(i, PictureStem(scene_.Images[i].Entry));
   }
 
-  // The scene's root nodes are the models; a wrapper node that only holds
-  // them, as some programs add, is looked through. Loose objects at the top
-  // make one model of their own, or join the first.
-  // The objects the export wrote under the root; entries that are no text
-  // are left out.
-  static std::optional<std::vector<std::string>> ExportedObjects(const tinygltf::Node& root) {
+  // A list of object names the export put on the root (those it wrote,
+  // those it left out); entries that are no text are skipped.
+  static std::optional<std::vector<std::string>> ObjectList(const tinygltf::Node& root, const char* key,
+                                                            const char* listName) {
     const Value& extras = root.extras;
-    if (!extras.IsObject() || !extras.Has("objects") || !extras.Get("objects").IsArray())
-      return std::nullopt;
-    const Value& list = extras.Get("objects");
-    const std::string what = "model " + Quoted(root.name) + ": its exported objects";
+    if (!extras.IsObject() || !extras.Has(key) || !extras.Get(key).IsArray()) return std::nullopt;
+    const Value& list = extras.Get(key);
+    const std::string what = "model " + Quoted(root.name) + ": " + listName;
     std::vector<std::string> names;
     for (size_t i = 0; i < list.ArrayLen(); ++i)
       if (const Value& name = list.Get(static_cast<int>(i)); name.IsString())
@@ -336,6 +336,9 @@ class SceneReader {
     return names;
   }
 
+  // The scene's root nodes are the models; a wrapper node that only holds
+  // them, as some programs add, is looked through. Loose objects at the top
+  // make one model of their own, or join the first.
   std::vector<PlannedModel> PlanModels() const {
     std::vector<int> roots = SceneRoots();
     CheckNodeTree(gltf_.nodes, roots, gltf_.scenes.empty());
@@ -356,7 +359,8 @@ class SceneReader {
       // so its root's translation is left out.
       Placement placement = NodePlacement(node);
       model.RootTranslation = placement.Translation;
-      model.Exported = ExportedObjects(node);
+      model.Exported = ObjectList(node, "objects", "its exported objects");
+      model.LeftOut = ObjectList(node, kLeftOut, "the objects its export left out").value_or(std::vector<std::string>{});
       model.Dashboard = IsDashboardName(node.name);
       model.Parameters = ParameterText(node);
       placement.Translation = {0, 0, 0};

@@ -91,6 +91,9 @@ struct PackModel {
   // among them the file no longer has was deleted. Nothing when the file
   // cannot tell.
   std::optional<std::vector<std::string>> Exported = std::nullopt;
+  // The objects the export did not write (unchecked or without faces):
+  // their absence from the file is no deletion.
+  std::vector<std::string> LeftOut = {};
   // Where a trailer hitches (an empty node's place below the root) and the
   // object whose transform gives that point in the archive.
   std::optional<HitchPoint> Hitch = std::nullopt;

@@ -13,8 +13,14 @@ bool NearVec(const Vec3& a, const Vec3& b, float tolerance) {
   return Near(a[0], b[0], tolerance) && Near(a[1], b[1], tolerance) && Near(a[2], b[2], tolerance);
 }
 
+}  // namespace
+
+bool SamePosition(const Vec3& a, const Vec3& b) { return NearVec(a, b, kSamePositionTolerance); }
+
+namespace {
+
 bool SameCorner(const CVertex& a, const CVertex& b, const PackPrimitive& primitive, bool normals) {
-  if (!NearVec(a.Position, b.Position, kSamePositionTolerance)) return false;
+  if (!SamePosition(a.Position, b.Position)) return false;
   if (primitive.HasTexCoords && !(Near(a.TexCoord[0], b.TexCoord[0], kSamePositionTolerance) &&
                                   Near(a.TexCoord[1], b.TexCoord[1], kSamePositionTolerance)))
     return false;

@@ -12,6 +12,9 @@
 inline constexpr float kSamePositionTolerance = 1e-5f;  // relative, at least absolute
 inline constexpr float kSameNormalTolerance = 2e-3f;    // per component
 
+// Two points within float rounding of each other.
+bool SamePosition(const Vec3& a, const Vec3& b);
+
 // The same positions and texture coordinates: what the object draws. A
 // program that computes the normals again gives others, which are no edit.
 bool SameTriangles(const PackPrimitive& a, const PackPrimitive& b);

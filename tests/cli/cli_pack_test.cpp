@@ -19,6 +19,7 @@
 #include "VehicleFixtures.h"
 #include "demo/ImageWriters.h"
 #include "model/Pkgfile.h"
+#include "textures/JpegCodec.h"
 #include "textures/PngWriter.h"
 #include "textures/Texwriter.h"
 
@@ -41,13 +42,13 @@ class PackTest : public CliTest {
   }
 };
 
-// Numbers within float rounding; the keys `left` are left out. What a
+// Every number as it was, to the bit; the keys `left` are left out. What a
 // repack changes by design is the vertex counts: an export welds the
 // corners a geometry file repeats in its strips.
 void ExpectSameInfo(const Json& a, const Json& b, const std::string& where,
                     const std::set<std::string>& left = {"vertices"}) {
   if (a.is_number() && b.is_number()) {
-    EXPECT_NEAR(a.get<double>(), b.get<double>(), 1e-6) << where;
+    EXPECT_EQ(a.get<double>(), b.get<double>()) << where;
   } else if (a.is_object() && b.is_object()) {
     EXPECT_EQ(a.size(), b.size()) << where;
     for (const auto& [key, value] : a.items()) {
@@ -242,11 +243,25 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     std::string Name;
     std::function<void(Json&)> Apply;
     std::vector<std::string> Changed;
-    std::vector<std::string> Report;  // its lines about entries
-    std::string Ignored = {};         // a part of its line about what it ignored
+    std::vector<std::string> Report;   // its lines about entries
+    std::vector<std::string> Ignored = {};  // a part of each of its lines about what it ignored
   };
+  // Unchecked in the object list, so not in an export without --all.
+  const std::vector<std::string> leftOut = {
+      "object \"HEADLIGHT_H\" of model \"van\" was left out of the export (export --all writes it): kept",
+      "object \"HITCH_H\" of model \"van\" was left out of the export (export --all writes it): kept",
+      "object \"TRAILER_HITCH_H\" of model \"van_trailer\" was left out of the export (export --all writes it): kept"};
   const std::vector<Edit> edits = {
-      {"none", [](Json&) {}, {}, {}},
+      {"none", [](Json&) {}, {}, {}, leftOut},
+      {"cabin deleted where its export did not list it",
+       [](Json& gltf) {
+         RemoveNode(gltf, "CABIN_H");
+         Json& listed = gltf["nodes"][0]["extras"]["objects"];
+         listed.erase(std::find(listed.begin(), listed.end(), "CABIN_H"));
+       },
+       {},
+       {},
+       {"object \"CABIN_H\" of model \"van\" is not among the objects the file's export wrote: kept"}},
       {"wheel moved",
        [](Json& gltf) {
          for (Json& node : gltf["nodes"])
@@ -266,7 +281,8 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        },
        {},
        {},
-       "object \"CABIN_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept"},
+       {"object \"CABIN_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept",
+        "object \"HEADLIGHT_H\" of model \"van\" is not in the file, which cannot tell whether it was deleted: kept"}},
       {"windscreen renamed",
        [](Json& gltf) {
          for (Json& node : gltf["nodes"])
@@ -314,7 +330,7 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        },
        {},
        {},
-       "model \"van_trailer\": its root moved"},
+       {"model \"van_trailer\": its root moved"}},
       {"glass repainted",
        [&](Json& gltf) {
          for (Json& image : gltf["images"])
@@ -327,6 +343,15 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
        },
        {"texture/van_glass.tga"},
        {"rewritten texture/van_glass.tga: image \"van_glass\" repainted"}},
+      // Its transform's bounds follow the turned vertices; the note on stderr says it was baked.
+      {"cabin turned",
+       [](Json& gltf) {
+         for (Json& node : gltf["nodes"])
+           if (node["name"] == "CABIN_H") node["rotation"] = {0, 0, 0.0998, 0.995};
+       },
+       {"geometry/van.pkg", "geometry/van_CABIN.mtx"},
+       {"rewritten geometry/van_CABIN.mtx: object \"CABIN_H\" reshaped",
+        "rewritten geometry/van.pkg: object \"CABIN_H\" reshaped"}},
       {"body reshaped",
        [&](Json& gltf) {
          for (const Json& node : gltf["nodes"])
@@ -357,9 +382,8 @@ TEST_F(PackTest, OntoItsBaseOnlyTheEditedEntriesChange) {
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(ChangedEntries(van, File("edited.ar")), edit.Changed);
     EXPECT_EQ(EntryLines(result.Out), edit.Report) << result.Out;
-    if (!edit.Ignored.empty()) {
-      EXPECT_NE(result.Out.find("ignored: " + edit.Ignored), std::string::npos) << result.Out;
-    }
+    for (const std::string& ignored : edit.Ignored)
+      EXPECT_NE(result.Out.find("ignored: " + ignored), std::string::npos) << result.Out;
     // What the pack did not change is stored as the base stored it.
     std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
     for (const std::string& changed : edit.Changed) before.erase(changed), after.erase(changed);
@@ -462,6 +486,22 @@ void ReencodeImages(Json& gltf, const std::string& folder) {
   }
 }
 
+// Each child's place composed with its root's and taken apart again in
+// floats, as Blender does: a trailer's objects move by a float step.
+void RecomposePlaces(Json& gltf, const std::string&) {
+  for (const Json& root : gltf["nodes"])
+    if (root.contains("children") && root.contains("translation"))
+      for (const Json& child : root["children"]) {
+        Json& node = gltf["nodes"][child.get<size_t>()];
+        if (!node.contains("translation")) continue;
+        for (size_t i = 0; i < 3; ++i) {
+          const float parent = root["translation"][i].get<float>();
+          const float world = node["translation"][i].get<float>() + parent;
+          node["translation"][i] = world - parent;
+        }
+      }
+}
+
 void ReorderNodes(Json& gltf, const std::string&) {
   for (Json& node : gltf["nodes"])
     if (node.contains("children")) std::reverse(node["children"].begin(), node["children"].end());
@@ -470,7 +510,7 @@ void ReorderNodes(Json& gltf, const std::string&) {
 // What every program does, with Custom Properties and without.
 void AllButDroppingExtras(Json& gltf, const std::string& folder) {
   for (const Rewrite& step : {Rewrite(RenumberVertices), Rewrite(RecomputeNormals), Rewrite(ReencodeImages),
-                              Rewrite(ReorderNodes)})
+                              Rewrite(RecomposePlaces), Rewrite(ReorderNodes)})
     step(gltf, folder);
 }
 
@@ -484,6 +524,7 @@ struct ProgramCase {
   Rewrite Program;
   std::function<void(Json&, const std::string&)> Edit;  // the modder's, after the program's
   std::vector<std::string> Changed;
+  std::string Reported = {};  // a part of pack's report
   friend void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.Name; }
 };
 
@@ -502,9 +543,16 @@ TEST_P(PackAfterAnotherProgramTest, ChangesExactlyTheEditedEntries) {
   const CliResult result = RunCli({"pack", File("van.gltf"), "--base", van, "-o", File("edited.ar")});
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(ChangedEntries(van, File("edited.ar")), c.Changed) << result.Out;
+  EXPECT_NE(result.Out.find(c.Reported), std::string::npos) << result.Out;
   std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("edited.ar"));
   for (const std::string& changed : c.Changed) before.erase(changed), after.erase(changed);
   EXPECT_EQ(before, after);
+  // A JPEG entry repainted with a JPEG takes that file as it is.
+  const std::map<std::string, std::vector<uint8_t>> packed = Entries(File("edited.ar"));
+  for (const std::string& changed : c.Changed)
+    if (changed.starts_with("jpg/")) {
+      EXPECT_EQ(packed.at(changed), ReadBytesFile(File(changed.substr(4)))) << changed;
+    }
 }
 
 void MoveWheel(Json& gltf, const std::string&) {
@@ -533,17 +581,38 @@ void GreyTyre(Json&, const std::string& folder) {
   WriteBytesFile(folder + "/van_tyre.png", png);
 }
 
+// The body's third paintjob, a JPEG entry, painted anew as a JPEG.
+void GreenBody(Json&, const std::string& folder) {
+  CImage green{4, 4, {}};
+  for (int i = 0; i < 16; ++i) green.Pixels.insert(green.Pixels.end(), {0, 200, 0, 255});
+  std::vector<uint8_t> jpeg;
+  EXPECT_FALSE(EncodeJpeg(ViewOf(green), 90, jpeg));
+  WriteBytesFile(folder + "/van_body_c.jpg", jpeg);
+}
+
+// The glass's picture pointed at another file, whose name gives the image its own.
+void GlassElsewhere(Json& gltf, const std::string& folder) {
+  BlueGlass(gltf, folder);
+  std::filesystem::rename(folder + "/van_glass.png", folder + "/elsewhere.png");
+  for (Json& image : gltf["images"])
+    if (image["uri"] == "van_glass.png") image["uri"] = "elsewhere.png", image["name"] = "elsewhere";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, PackAfterAnotherProgramTest,
     ::testing::Values(ProgramCase{"vertices_renumbered", RenumberVertices, {}, {}},
-                      ProgramCase{"normals_recomputed", RecomputeNormals, {}, {}},
+                      ProgramCase{"normals_recomputed", RecomputeNormals, {}, {},
+                                  "ignored: object \"BODY_H\": only its normals differ; its block is kept"},
                       ProgramCase{"extras_dropped", DropExtras, {}, {}},
                       ProgramCase{"images_reencoded", ReencodeImages, {}, {}},
                       ProgramCase{"nodes_reordered", ReorderNodes, {}, {}},
+                      ProgramCase{"places_recomposed", RecomposePlaces, {}, {}},
                       ProgramCase{"all_of_them", All, {}, {}},
                       ProgramCase{"all_then_wheel_moved", All, MoveWheel, {"geometry/van_WHL0.mtx"}},
                       ProgramCase{"all_then_tyre_made_red", All, RedTyre, {"geometry/van.pkg", "geometry/van_trailer.pkg"}},
                       ProgramCase{"all_then_glass_repainted", All, BlueGlass, {"texture/van_glass.tga"}},
+                      ProgramCase{"all_then_glass_pointed_elsewhere", All, GlassElsewhere, {"texture/van_glass.tga"}},
+                      ProgramCase{"all_then_jpeg_body_repainted", All, GreenBody, {"jpg/van_body_c.jpg"}},
                       ProgramCase{"all_then_tyre_repainted", All, GreyTyre, {"texture/van_tyre.tex"}},
                       ProgramCase{"extras_kept_then_tyre_repainted", AllButDroppingExtras, GreyTyre,
                                   {"texture/van_tyre.tex"}}),
@@ -717,6 +786,21 @@ std::string Variants(int count) {
 const std::string kNode = R"({"name": "A_H", "mesh": 0})";
 const std::string kTriangles = R"({"attributes": {"POSITION": 0}, "indices": 1})";
 
+// A file whose model the base lacks: its objects join the base's, which
+// keep their entries as stored, and the report says why.
+TEST_F(PackTest, OntoABaseWithoutTheFilesModelEveryObjectIsAdded) {
+  const std::string van = WriteVan();
+  WriteText("other.gltf", Gltf(kNode, kTriangles));
+  const CliResult result = RunCli({"pack", File("other.gltf"), "--base", van, "-o", File("packed.ar")});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ChangedEntries(van, File("packed.ar")),
+            (std::vector<std::string>{"geometry/model.pkg", "geometry/model_A.mtx"}));
+  EXPECT_NE(result.Out.find("ignored: the base has none of the file's models"), std::string::npos) << result.Out;
+  std::map<std::string, std::string> before = StoredForms(van), after = StoredForms(File("packed.ar"));
+  for (const char* added : {"geometry/model.pkg", "geometry/model_A.mtx"}) after.erase(added);
+  EXPECT_EQ(before, after);
+}
+
 class PackRefusalTest : public PackTest, public ::testing::WithParamInterface<BadGltf> {};
 
 TEST_P(PackRefusalTest, ExitsWithTheElementNamedAndWritesNothing) {
@@ -744,7 +828,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadGltf{"root_named_to_climb", Gltf(R"({"name": "../../up", "children": [1]}, {"name": "A_H", "mesh": 0})", kTriangles),
                 "model \"../../up\": the name \"../../up\" holds a slash"},
         BadGltf{"ktx2_pictures_required", Gltf(kNode, kTriangles, R"(, "extensionsRequired": ["KHR_texture_basisu"])"),
-                "KHR_texture_basisu: pictures compressed as KTX2; write them as PNG or JPEG (gltf-transform png)"},
+                "KHR_texture_basisu: pictures compressed as KTX2; write them as PNG (gltf-transform ktxdecompress)"},
         BadGltf{"unknown_extension_required", Gltf(kNode, kTriangles, R"(, "extensionsRequired": ["EXT_made_up"])"),
                 "EXT_made_up: an extension the pack does not read; write the file without it"},
         BadGltf{"climbing_side_file",
@@ -784,6 +868,9 @@ struct OptimiserCase {
   std::vector<std::string> Changed;
   Drawn Drawing = Drawn::Same;
   std::string Output = "optimised.glb";  // a .gltf keeps its buffer beside it
+  std::string Reported = {};             // a part of pack's report, or of its refusal
+  bool Refused = false;
+  std::vector<std::string> Then = {};    // a second operation, on the first's file
   friend void PrintTo(const OptimiserCase& c, std::ostream* out) { *out << c.Name; }
 };
 
@@ -803,14 +890,26 @@ TEST_P(PackAfterGltfTransformTest, PacksOntoTheBaseWithTheChangeItMade) {
       << "gltf-transform is missing: run scripts/install-gltf-transform.sh " << KARVELO_GLTF_TOOLS_DIR;
   const std::string van = WriteVan();
   ASSERT_EQ(RunCli({"export", van, "--trailer", "-o", File("van.glb")}).Status, 0);
-  std::string command = ShellQuoted(program.string()) + " " + ShellQuoted(c.Arguments[0]) + " " +
-                        ShellQuoted(File("van.glb")) + " " + ShellQuoted(File(c.Output));
-  for (size_t i = 1; i < c.Arguments.size(); ++i) command.append(" ").append(ShellQuoted(c.Arguments[i]));
-  const ShellResult optimised = RunShell(command);
-  ASSERT_EQ(optimised.Status, 0) << optimised.Out << optimised.Err;
+  const auto run = [&](const std::vector<std::string>& arguments, const std::string& input) {
+    std::string command = ShellQuoted(program.string()) + " " + ShellQuoted(arguments[0]) + " " +
+                          ShellQuoted(File(input)) + " " + ShellQuoted(File(c.Output));
+    for (size_t i = 1; i < arguments.size(); ++i) command.append(" ").append(ShellQuoted(arguments[i]));
+    const ShellResult optimised = RunShell(command);
+    EXPECT_EQ(optimised.Status, 0) << optimised.Out << optimised.Err;
+  };
+  run(c.Arguments, "van.glb");
+  if (!c.Then.empty()) run(c.Then, c.Output);
+  ASSERT_FALSE(HasFailure());
   const CliResult result = RunCli({"pack", File(c.Output), "--base", van, "-o", File("packed.ar")});
+  if (c.Refused) {
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Err.find(c.Reported), std::string::npos) << result.Err;
+    EXPECT_FALSE(std::filesystem::exists(File("packed.ar")));
+    return;
+  }
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(ChangedEntries(van, File("packed.ar")), c.Changed) << result.Out;
+  EXPECT_NE(result.Out.find(c.Reported), std::string::npos) << result.Out;
   ASSERT_EQ(RunCli({"render", van, "--trailer", "--size", "96x96", "-o", File("a.png")}).Status, 0);
   ASSERT_EQ(RunCli({"render", File("packed.ar"), "--trailer", "--size", "96x96", "-o", File("b.png")}).Status, 0);
   const int difference = LargestDifference(ReadPicture(File("a.png")).Image.Pixels, ReadPicture(File("b.png")).Image.Pixels);
@@ -853,9 +952,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptimiserCase{"tangents", {"tangents"}, {}},
         OptimiserCase{"instance", {"instance"}, {}},
         OptimiserCase{"palette", {"palette"}, {}},
-        OptimiserCase{"center", {"center"}, {}},
+        // A load places each model itself: the moved roots are ignored, and said to be.
+        OptimiserCase{"center", {"center"}, {}, Drawn::Same, "optimised.glb",
+                      "ignored: model \"van\": its root moved"},
         OptimiserCase{"resize", {"resize", "--width", "8", "--height", "8"}, kEveryPicture, Drawn::Repainted},
-        OptimiserCase{"webp", {"webp"}, kEveryPicture, Drawn::Repainted},
+        OptimiserCase{"webp", {"webp"}, kEveryPicture, Drawn::Repainted, "optimised.glb",
+                      "rewritten texture/van_tyre.tex: image \"van_tyre\" repainted"},
+        OptimiserCase{"avif", {"avif"}, {}, Drawn::Same, "optimised.glb",
+                      "EXT_texture_avif: pictures as AVIF; write them as PNG (gltf-transform png --formats avif)",
+                      true},
+        // The step the refusal names; AVIF is lossy, so every picture is repainted.
+        OptimiserCase{"avif_then_png", {"avif"}, kEveryPicture, Drawn::Repainted, "optimised.glb", {}, false,
+                      {"png", "--formats", "avif"}},
         OptimiserCase{"quantize", {"quantize"}, kEveryObject, Drawn::WithinRounding},
         OptimiserCase{"meshopt", {"meshopt"}, kEveryObject, Drawn::WithinRounding},
         OptimiserCase{"draco", {"draco"}, kEveryObject, Drawn::WithinRounding},

@@ -123,6 +123,38 @@ TEST_F(ModelExport, ObjectsSitAtThePivotTheLoadMovedThemTo) {
   EXPECT_EQ(local[1], 0);
 }
 
+// The load adds a trailer's offset and then the hitch shift, each rounded to
+// float: the export's numbers go back through the same two additions to
+// where the load put every vertex (taking off the sum of both at once moves
+// the demo trailer's box by a float step, and a pixel of its edge).
+TEST_F(ModelExport, ATrailersVerticesComeBackWhereTheLoadPutThem) {
+  C3DModel model;
+  AddMaterial(model, "paint");
+  const Vec3 offset{0.3f, 1.0f, -3.9f}, shift{-0.7f, 0.45f, -1.4f};
+  CMesh& box = AddMesh(model, "BOX_H", 400);
+  std::vector<Vec3> placed;
+  for (CVertex& vertex : box.Vertices) {
+    const float k = static_cast<float>(placed.size());
+    vertex.Position = (Vec3{k * 0.0137f - 2.7f, k * -0.0091f + 0.9f, k * 0.0173f - 1.6f} + offset) + shift;
+    placed.push_back(vertex.Position);
+  }
+  ExportSource source(model, {}, {}, "van");
+  CMTX record;
+  record.Offset = offset;
+  source.Moves = {{record, true}};
+  source.TrailerShift = shift;
+  const tinygltf::Model gltf = Export("trailer.glb", source);
+
+  const tinygltf::Node& node = gltf.nodes[static_cast<size_t>(ObjectNodes(gltf).at(0))];
+  EXPECT_EQ(node.translation, std::vector<double>(offset.begin(), offset.end()));
+  const std::vector<float> local =
+      AccessorFloats(gltf, gltf.meshes[static_cast<size_t>(node.mesh)].primitives[0].attributes.at("POSITION"));
+  std::multiset<Vec3> loaded, expected(placed.begin(), placed.end());
+  for (size_t i = 0; i + 2 < local.size(); i += 3)
+    loaded.insert((Vec3{local[i], local[i + 1], local[i + 2]} + offset) + shift);
+  EXPECT_EQ(loaded, expected);
+}
+
 std::vector<std::string> RootNames(const tinygltf::Model& gltf) {
   std::vector<std::string> names;
   for (const int root : gltf.scenes.at(0).nodes) names.push_back(gltf.nodes[static_cast<size_t>(root)].name);

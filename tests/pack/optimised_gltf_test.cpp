@@ -257,8 +257,8 @@ TEST(Extensions, UsedButNotRequiredAreIgnoredRequiredAreNamed) {
   EXPECT_NO_THROW(Read(glb.Bytes()));
   glb.File()["extensionsRequired"] = {"KHR_mesh_quantization", "KHR_texture_basisu"};
   EXPECT_REFUSED(glb.Bytes(),
-                 "KHR_texture_basisu: pictures compressed as KTX2; write them as PNG or JPEG "
-                 "(gltf-transform png)");
+                 "KHR_texture_basisu: pictures compressed as KTX2; write them as PNG "
+                 "(gltf-transform ktxdecompress)");
 }
 
 }  // namespace
