@@ -1,7 +1,8 @@
 // The window while it loads a large archive, under a display (Xvfb will do):
 //   bench_window_load ARCHIVE [START_NS]
-// The archive is opened as from the command line, on the window's own
-// timer; the view is asked for a frame every few milliseconds throughout.
+// The program starts as `karvelo ARCHIVE` does, with its windows and its
+// heap, and opens the archive on the window's own timer; the view is asked
+// for a frame every few milliseconds throughout.
 // Prints the longest gap between two frames from the load's start to its
 // end, and the time to the first frame of the loaded model with all its
 // pictures: from START_NS when given (the system clock's nanoseconds since
@@ -18,8 +19,8 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/Mainwindow.h"
-#include "core/ScriptedInteraction.h"
+#include "app/ProgramWindows.h"
+#include "core/MallocArena.h"
 
 namespace {
 
@@ -52,9 +53,11 @@ int main(int argc, char** argv) {
   if (argc == 3)
     start = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
         std::chrono::nanoseconds(std::strtoll(argv[2], nullptr, 10))));
+  UseOneMallocArena();
   TApplication app(argc, argv);
-  ScriptedInteraction ui;  // the first model, no trailer, the first paintjob
-  TFrmMain window({QString::fromLocal8Bit(argv[1])}, ui);
+  // The archive asks nothing: one model, no trailer, one paintjob.
+  TProgramWindows windows({QString::fromLocal8Bit(argv[1])});
+  TFrmMain& window = windows.Main();
   auto* view = window.findChild<QOpenGLWidget*>("pnlOpenGL");
   auto* polygons = window.findChild<QLabel*>("lblPolygons");
   TickWatch load;
