@@ -123,6 +123,8 @@ TFrmMain::TFrmMain(const QStringList& arguments, UserInteraction& ui, CoreLoad l
   connect(watcher_, &TModelWatcher::Changed, this, &TFrmMain::ReloadVehicle);
 
   ReadCommandLine(arguments);
+  // Made while the automatic load's timer runs, not before it starts.
+  BuildDialogs();
 }
 
 TFrmMain::~TFrmMain() = default;

@@ -94,6 +94,9 @@ class TFrmMain : public QWidget, private ViewEvents {
 
  private:
   void BuildControls();
+  // The file and colour dialogs, the slowest part of the window to make;
+  // they are first needed once the event loop runs.
+  void BuildDialogs();
   void ReadCommandLine(QStringList arguments);
   // The archive confirmed in odModel; nothing when cancelled.
   std::optional<std::string> ChooseArchive();

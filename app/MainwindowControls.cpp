@@ -169,6 +169,14 @@ void TFrmMain::BuildControls() {
     previous = control;
   }
 
+  autoLoad = Named(new QTimer(this), "autoLoad");
+  autoLoad->setSingleShot(true);
+  autoLoad->setInterval(100);
+
+  watcher_ = new TModelWatcher(this);
+}
+
+void TFrmMain::BuildDialogs() {
   odModel = Named(new QFileDialog(this), "odModel");
   odModel->setNameFilters({"AR Archive (*.ar)", "glTF model, packed to preview (*.glb *.gltf)"});
   odModel->setDefaultSuffix("ar");
@@ -193,10 +201,4 @@ void TFrmMain::BuildControls() {
   // filter says; the suffix follows the filter chosen.
   connect(sdGltf, &QFileDialog::filterSelected, sdGltf,
           [this](const QString& filter) { sdGltf->setDefaultSuffix(FilterSuffix(filter)); });
-
-  autoLoad = Named(new QTimer(this), "autoLoad");
-  autoLoad->setSingleShot(true);
-  autoLoad->setInterval(100);
-
-  watcher_ = new TModelWatcher(this);
 }

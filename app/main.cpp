@@ -2,12 +2,8 @@
 
 #include <exception>
 
-#include "app/Aboutwindow.h"
 #include "app/Application.h"
-#include "app/GuiInteraction.h"
-#include "app/Mainwindow.h"
-#include "app/Paintjobswindow.h"
-#include "app/Selectwindow.h"
+#include "app/ProgramWindows.h"
 #include "app/VersionOption.h"
 #include "core/MallocArena.h"
 
@@ -16,14 +12,8 @@ int main(int argc, char* argv[]) {
   UseOneMallocArena();
   TApplication app(argc, argv);
   try {
-    TGuiInteraction gui;
-    TFrmMain frmMain(app.arguments().mid(1), gui);
-    TFrmAbout frmAbout;
-    TFrmSelect frmSelect;
-    TFrmPaintjobs frmPaintjobs;
-    gui.Attach(frmSelect, frmPaintjobs);
-    QObject::connect(&frmMain, &TFrmMain::AboutRequested, &frmAbout, &QDialog::exec);
-    frmMain.show();
+    TProgramWindows windows(app.arguments().mid(1));
+    windows.Main().show();
     app.exec();
   } catch (const std::exception& e) {
     app.ReportError(QString::fromStdString(e.what()));

@@ -1,6 +1,6 @@
 // Live reload: the window watches the vehicle's archive while "Reload when
 // the file changes" is checked, and shows each whole new version of it with
-// the camera where it was.
+// the camera and the objects' checks where they were.
 
 #include <QCheckBox>
 #include <QFile>
@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "AppTests.h"
 #include "ViewTesting.h"
@@ -71,6 +73,7 @@ class MainwindowWatchTest : public QObject {
     QCOMPARE(Objects(window), 1);
     window.Renderer.RotY = 33.0f;
     window.Renderer.CamZ = -4.5f;
+    Find<QListWidget>(window, "lbObjects")->item(0)->setCheckState(Qt::Unchecked);
 
     const QByteArray changed = QuadVehicleBytes(dir_.filePath("scratch.ar"), {"BODY_H", "DOOR_H"});
     if (renamedOver) {
@@ -84,6 +87,8 @@ class MainwindowWatchTest : public QObject {
     QCOMPARE(window.Session().Vehicle().Model.Meshes.Count(), 2);
     QCOMPARE(window.Renderer.RotY, 33.0f);
     QCOMPARE(window.Renderer.CamZ, -4.5f);
+    // The object unchecked stays so by its name; the new one starts checked.
+    QCOMPARE(window.ObjectChecks(), (std::vector<uint8_t>{0, 1}));
     QVERIFY(Status(window).contains("reloaded"));
     QVERIFY(ui.Messages.empty());
 

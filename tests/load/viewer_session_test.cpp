@@ -149,10 +149,13 @@ TEST_F(Session, TheTexturesDirectoryWaitsForTheFirstPaintjob) {
 }
 
 // A reload answers as the open was answered, and keeps what the person chose
-// since: the paintjob, the checks of the objects that are still there.
+// since: the paintjob, the checks of the objects that are still there, the
+// background.
 TEST_F(Session, ReloadKeepsTheChoices) {
   const std::string van = Write("van.ar", Vehicle({"BODY_H", "DOOR_H", "HEADLIGHT_H"}, 10));
+  const std::string road = Write("road.ar", {{"geometry/road.pkg", QuadPkg({"A_H", "B_H"})}});
   ASSERT_TRUE(session_.Open(van, ui_).Loaded());
+  ASSERT_TRUE(session_.OpenBackground(road, ui_).Loaded());
   ui_.PaintjobChoice = 1;
   session_.ChoosePaintjob(ui_);
   session_.SetChecked(1, false);  // DOOR_H
@@ -168,6 +171,8 @@ TEST_F(Session, ReloadKeepsTheChoices) {
   EXPECT_EQ(MarkAt(session_.Vehicle(), 0), 21);
   // HEADLIGHT_H, ROOF_H (new: checked), DOOR_H, and the trailer's BOX_H.
   EXPECT_EQ(session_.Checks(), (MeshFlags{1, 1, 0, 1}));
+  EXPECT_EQ(session_.Background().Model.Meshes.Count(), 2);
+  EXPECT_EQ(session_.BackgroundPath(), road);
 }
 
 TEST_F(Session, ReloadOfTheTexturesDirectoryGivesItsPicturesAgain) {
