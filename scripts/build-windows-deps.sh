@@ -48,7 +48,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 mkdir -p "$prefix/src" "$prefix/lib" "$prefix/include"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 # fetch SOURCE_PACKAGE: unpacks Debian's source (with Debian's patches)
 # under $prefix/src and prints its folder.
