@@ -4,9 +4,13 @@
 ;   makensis -DVERSION=V -DSTAGING=FOLDER -DOUTFILE=SETUP.exe karvelo.nsi
 ; FOLDER holds karvelo.exe, karvelo-cli.exe, van.ar and README.txt.
 
-Unicode true
+; A 64-bit installer for 64-bit programs: the 64-bit Program Files and
+; registry view are its own, 32-bit Windows refuses it before it starts, and
+; it runs under a Wine without its 32-bit half (Debian's wine64 alone), where
+; NSIS's usual 32-bit installer cannot start at all and still exits with 0.
+Target amd64-unicode
 SetCompressor /SOLID lzma
-!include x64.nsh
+!include LogicLib.nsh
 
 Name "Karvelo ${VERSION}"
 OutFile "${OUTFILE}"
@@ -30,13 +34,6 @@ UninstPage uninstConfirm
 UninstPage instfiles
 
 Function .onInit
-  ; The programs are 64-bit: their registry view and folder, not the
-  ; 32-bit ones an NSIS installer gets by default.
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Karvelo needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
   ; Installed for every user of the machine, Start menu entry included.
   SetShellVarContext all
 FunctionEnd
@@ -75,7 +72,6 @@ Section "Karvelo"
 SectionEnd
 
 Function un.onInit
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 

@@ -48,7 +48,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 mkdir -p "$prefix/src" "$prefix/lib" "$prefix/include"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 # fetch SOURCE_PACKAGE: unpacks Debian's source (with Debian's patches)
 # under $prefix/src and prints its folder.
@@ -158,10 +158,11 @@ if ! built libgtest.a; then
   cmake_build /usr/src/googletest gtest
 fi
 # The header-only libraries, as Debian ships them for Linux; the CMake
-# package of nlohmann-json finds its header beside it.
-cp /usr/include/tiny_gltf.h /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h \
+# package of nlohmann-json finds its header beside it. Copied with their
+# dates, so that a build that finds them unchanged recompiles nothing.
+cp -p /usr/include/tiny_gltf.h /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h \
   "$prefix/include/"
 mkdir -p "$prefix/share/cmake"
-cp -r /usr/include/nlohmann "$prefix/include/"
-cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+cp -rp /usr/include/nlohmann "$prefix/include/"
+cp -rp /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 echo "Windows libraries in $prefix" >&2

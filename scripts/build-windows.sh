@@ -4,7 +4,8 @@
 # demo van and the tests. The libraries come from
 # scripts/build-windows-deps.sh, built once into build/windows-deps, and Qt
 # from scripts/build-windows-qt.sh, built once into a cache folder outside
-# the tree. The tests run under Wine: see test.sh's Windows pass.
+# the tree. The tests run under Wine: see test.sh's Windows pass. JOBS
+# compile jobs at a time (default: one a core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 directory=${1:-build/windows}
@@ -19,4 +20,4 @@ cmake -S . -B "$directory" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64
   -DKARVELO_WINDOWS_PREFIX="$prefix;$qt" -DCMAKE_BUILD_TYPE=Release \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
   -DKARVELO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$directory" -j"$(nproc)"
+cmake --build "$directory" -j"${JOBS:-$(nproc)}"

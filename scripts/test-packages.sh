@@ -87,6 +87,8 @@ export WINEPREFIX=$work/wine-setup
 wineboot --init >/dev/null 2>&1
 programs="$WINEPREFIX/drive_c/Program Files/Karvelo"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Karvelo.lnk"
+# Wine exits with 0 even for an installer that could not start, so what it
+# leaves behind is what tells.
 expect "the installer runs silently" wine "$setup" /S
 wineserver -w
 expect "installs both programs under Program Files" test -f "$programs/karvelo.exe" -a -f "$programs/karvelo-cli.exe"
