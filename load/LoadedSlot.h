@@ -62,7 +62,8 @@ class CLoadedSlot : public TextureStore {
   void ModelChanged();
   // Lets the pixels of a material's picture go, once a renderer holds its
   // own copy and nothing else will read them: neither an export nor a
-  // renderer that copies the slot again. The generations stay as they are.
+  // renderer that copies the slot again. The JPEG bytes of its source go
+  // with them; its entry's name stays. The generations stay as they are.
   void ReleasePixels(size_t material);
   // The same for the meshes' faces: their vertices, names and placements stay.
   void ReleaseFaces();

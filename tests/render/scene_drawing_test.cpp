@@ -452,7 +452,8 @@ TEST_F(SceneDrawing, PicturesCopiedAFewAtATimeEndWhole) {
 }
 
 // A frame drawn once needs the pictures and the faces only in the GL: they
-// show as before, and are gone from the slot, the pictures' sizes kept.
+// show as before, and are gone from the slot, the pictures' sizes and the
+// names of their entries kept, the JPEG bytes kept for an export gone.
 TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
   LookFromFront();
   LightOff();
@@ -461,8 +462,11 @@ TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
   vehicleSlot.ModelChanged();
   vehicleSlot.Upload(0, SolidImage(2, 2, kBlue));
   vehicleSlot.Upload(1, SolidImage(1, 1, kYellow));
+  vehicleSlot.NoteSource(1, {"jpg/yellow.jpg", std::vector<uint8_t>(64, 0xFF)});
   renderer.SyncReleasing(vehicleSlot);
   const CImage frame = Paint({});
+  EXPECT_EQ(vehicleSlot.Source(1).Entry, "jpg/yellow.jpg");
+  EXPECT_EQ(vehicleSlot.Source(1).Jpeg.capacity(), 0u);
   for (const CMesh& mesh : vehicleSlot.Model.Meshes) EXPECT_EQ(mesh.Faces.Count(), 0);
   EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kBlue));
   EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, kYellow));
