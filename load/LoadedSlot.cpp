@@ -50,6 +50,7 @@ void CLoadedSlot::Upload(int index, CImage image) {
   lastUploaded_ = at;
   PicturesChanged();
   pictureSet_[at] = generation_;
+  if (PictureKept) PictureKept(at, *pictures_[at]);
 }
 
 void CLoadedSlot::ReleasePixels(size_t material) {

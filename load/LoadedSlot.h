@@ -68,6 +68,12 @@ class CLoadedSlot : public TextureStore {
   // The same for the meshes' faces: their vertices, names and placements stay.
   void ReleaseFaces();
 
+  // Told on the loading thread as the store keeps a picture (Upload), for a
+  // renderer that copies pictures as a load takes them: it may take the
+  // pixels, leaving the size, as ReleasePixels does. May be empty; a slot
+  // that takes another's (TakeFrom) keeps its own.
+  std::function<void(size_t material, CImage& picture)> PictureKept;
+
   // The texture stages' store: a picture at a material's index (pictures
   // that are not whole, and indices outside the store, are ignored).
   void Upload(int index, CImage image) override;
