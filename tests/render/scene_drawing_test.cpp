@@ -477,4 +477,37 @@ TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
   }
 }
 
+// Pictures copied to the GL as a load keeps them, the slot keeping only
+// their sizes, show once the load's slot is taken; a picture set after the
+// load still goes when the slot is synced, and a material the load gave no
+// picture draws without one.
+TEST_F(SceneDrawing, PicturesTakenAsTheLoadKeepsThemShow) {
+  LookFromFront();
+  LightOff();
+  C3DModel model = QuadModel(
+      {{-0.9f, -0.4f, -0.5f, 0.4f}, {-0.3f, -0.4f, 0.1f, 0.4f}, {0.3f, -0.4f, 0.7f, 0.4f}}, 3);
+  for (int m = 1; m < 3; ++m)
+    model.Meshes[m].Faces[0].Material = model.Meshes[m].Faces[1].Material = m;
+  CLoadedSlot loading(vehicleSlot.Index());
+  loading.Model = std::move(model);
+  loading.PictureKept = [&](size_t material, CImage& picture) {
+    renderer.TakePicture(loading.Index(), material, picture);
+    std::vector<uint8_t>().swap(picture.Pixels);
+  };
+  loading.Upload(0, SolidImage(2, 2, kBlue));
+  loading.Upload(1, SolidImage(1, 1, kYellow));
+  vehicleSlot.TakeFrom(loading);
+  renderer.TakenPictures(vehicleSlot);
+  vehicleSlot.Upload(1, SolidImage(1, 1, kRed));
+  renderer.SyncReleasing(vehicleSlot);
+  const CImage frame = Paint({});
+  EXPECT_TRUE(ShowsAt(frame, -0.7f, 0, kBlue));
+  EXPECT_TRUE(ShowsAt(frame, -0.1f, 0, kRed));
+  EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, kWhite));
+  ASSERT_GE(vehicleSlot.Pictures().size(), 1u);
+  ASSERT_TRUE(vehicleSlot.Pictures()[0]);
+  EXPECT_EQ(vehicleSlot.Pictures()[0]->Width, 2u);
+  EXPECT_EQ(vehicleSlot.Pictures()[0]->Pixels.capacity(), 0u);
+}
+
 }  // namespace
