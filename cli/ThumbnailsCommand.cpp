@@ -22,7 +22,7 @@ namespace {
 const OptionSpec kThumbnailOptions[] = {
     {"output", "OUTDIR", "the directory for the pictures, made when missing", 'o'},
     {"size", "N", "the pictures' width and height in pixels (default 128)"},
-    {"jobs", "N", "archives drawn at once (default: one per core)"},
+    {"jobs", "N", "archives drawn at once (default: one per usable core)"},
 };
 
 const CommandSpec kThumbnailsCommand{
