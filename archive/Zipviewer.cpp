@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 
 #include "archive/FileContents.h"
@@ -132,8 +133,10 @@ std::optional<DirectoryPlace> Zip64Place(const ArchiveSource& source, uint64_t e
 struct TMyZIP::Ledger {
   std::mutex Mutex;
   LoadLimits Limits;
-  std::condition_variable Done;  // an entry left Reading
-  uint64_t Unpacked = 0;         // bytes produced, or reserved by reads under way
+  std::condition_variable Done;       // an entry left Reading
+  uint64_t Unpacked = 0;              // bytes produced, or reserved by reads under way
+  std::condition_variable RoomFreed;  // a check let go of its bytes
+  uint64_t Checking = 0;              // held by checks under way
   std::map<size_t, EntryFault> Faults;  // by index: in directory order
   // Entries being read: a second reader of one waits, so that an entry
   // that fails is unpacked once even when several threads want it.
@@ -166,6 +169,32 @@ class TMyZIP::ReadingScope {
   Ledger& ledger_;
   size_t index_;
   bool failed_ = false;
+};
+
+// Holds an entry's room among the checks under way (MaxBytesCheckedAtOnce)
+// for as long as it lives; waits for it while the others hold too much.
+class TMyZIP::CheckingScope {
+ public:
+  CheckingScope(Ledger& ledger, uint64_t room, uint64_t limit) : ledger_(ledger), room_(room) {
+    std::unique_lock lock(ledger_.Mutex);
+    ledger_.RoomFreed.wait(lock, [&] {
+      return ledger_.Checking == 0 || ledger_.Checking <= limit - std::min(limit, room_);
+    });
+    ledger_.Checking += room_;
+  }
+  ~CheckingScope() {
+    {
+      const std::lock_guard lock(ledger_.Mutex);
+      ledger_.Checking -= room_;
+    }
+    ledger_.RoomFreed.notify_all();
+  }
+  CheckingScope(const CheckingScope&) = delete;
+  CheckingScope& operator=(const CheckingScope&) = delete;
+
+ private:
+  Ledger& ledger_;
+  uint64_t room_;
 };
 
 TMyZIP::TMyZIP() : ledger_(std::make_unique<Ledger>()) {}
@@ -265,20 +294,22 @@ void TMyZIP::UseLimits(const LoadLimits& limits) const {
 }
 
 StreamPtr TMyZIP::ReadEntry(size_t index, uint64_t wanted) const {
-  return Unpack(index, wanted, [&](const TZipFileHeader& header, std::span<const uint8_t> data,
-                                   const LoadLimits& limits) {
+  return Unpack(index, wanted, false, [&](const TZipFileHeader& header,
+                                          std::span<const uint8_t> data, const LoadLimits& limits) {
     return InflateEntry(header, data, wanted, limits);
   });
 }
 
 StreamPtr TMyZIP::CheckEntry(size_t index, uint64_t kept) const {
-  return Unpack(index, kWholeEntry, [&](const TZipFileHeader& header,
-                                        std::span<const uint8_t> data, const LoadLimits& limits) {
+  return Unpack(index, kWholeEntry, true, [&](const TZipFileHeader& header,
+                                              std::span<const uint8_t> data,
+                                              const LoadLimits& limits) {
     return ::CheckEntry(header, data, kept, limits);
   });
 }
 
-StreamPtr TMyZIP::Unpack(size_t index, uint64_t wanted, const Unpacker& unpack) const {
+StreamPtr TMyZIP::Unpack(size_t index, uint64_t wanted, bool check,
+                         const Unpacker& unpack) const {
   const TZipFileHeader& header = headers_.at(index);
   const ReadingScope reading(*ledger_, index);
   if (reading.Failed()) return nullptr;
@@ -311,6 +342,10 @@ StreamPtr TMyZIP::Unpack(size_t index, uint64_t wanted, const Unpacker& unpack) 
     return nullptr;
   }
   InflatedEntry inflated = [&] {
+    std::optional<CheckingScope> room;
+    if (check)
+      room.emplace(*ledger_, located->DataSize + header.UncompressedSize,
+                   limits.MaxBytesCheckedAtOnce);
     const ArchivePiece data = Read(located->DataOffset, located->DataSize);
     // Short only when the file has shrunk since it was opened.
     if (data.Bytes().size() < located->DataSize) return InflatedEntry{{}, EntryFault::Truncated, 0};

@@ -113,11 +113,13 @@ class TMyZIP {
 
   struct Ledger;
   class ReadingScope;
+  class CheckingScope;
   using Unpacker = std::function<InflatedEntry(const TZipFileHeader&, std::span<const uint8_t> data,
                                                const LoadLimits&)>;
 
-  // ReadEntry's budget and faults around one way of unpacking the entry's data.
-  StreamPtr Unpack(size_t index, uint64_t wanted, const Unpacker& unpack) const;
+  // ReadEntry's budget and faults around one way of unpacking the entry's
+  // data; a check also waits for its room among the checks under way.
+  StreamPtr Unpack(size_t index, uint64_t wanted, bool check, const Unpacker& unpack) const;
 
   void ReadDirectory();
   // Sets `fault`, when given, to why the record cannot be located.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 #include "cli/Commands.h"
 #include "cli/Diagnostics.h"
@@ -13,6 +12,7 @@
 #include "cli/RenderWorker.h"
 #include "cli/WorkerPool.h"
 #include "cli/WorkerProcesses.h"
+#include "core/Cores.h"
 #include "core/Text.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ namespace {
 const OptionSpec kThumbnailOptions[] = {
     {"output", "OUTDIR", "the directory for the pictures, made when missing", 'o'},
     {"size", "N", "the pictures' width and height in pixels (default 128)"},
-    {"jobs", "N", "archives drawn at once (default: one per core)"},
+    {"jobs", "N", "archives drawn at once (default: one per usable core)"},
 };
 
 const CommandSpec kThumbnailsCommand{
@@ -57,9 +57,7 @@ std::vector<std::string> ArchivesIn(const std::vector<std::string>& inputs) {
   return archives;
 }
 
-std::string DefaultJobs() {
-  return std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-}
+std::string DefaultJobs() { return std::to_string(UsableCores()); }
 
 void PrintLines(const std::string& text) {
   if (text.empty()) return;

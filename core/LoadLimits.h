@@ -13,6 +13,12 @@ struct LoadLimits {
   // repeated read together: room for the largest vehicles, and a bound on the
   // time and memory that an archive of bombs can cost.
   uint64_t MaxBytesUnpackedPerLoad = 384ull * 1024 * 1024;
+  // Entries checked at once for a report hold at most this much, their
+  // compressed and their unpacked bytes together; an entry that needs more
+  // is checked alone. A report on a vehicle of forty pictures of megabytes
+  // then holds a few of them at a time, not one per core; room for two of
+  // 2048 x 2048 at once keeps the largest from checking one after the other.
+  uint64_t MaxBytesCheckedAtOnce = 48ull * 1024 * 1024;
 
   // While a geometry file is read, its geometry takes at most three bytes per
   // file byte (a vertex of positions only is 12 bytes in the file and 36 when

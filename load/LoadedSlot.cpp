@@ -50,12 +50,15 @@ void CLoadedSlot::Upload(int index, CImage image) {
   lastUploaded_ = at;
   PicturesChanged();
   pictureSet_[at] = generation_;
+  if (PictureKept) PictureKept(at, *pictures_[at]);
 }
 
 void CLoadedSlot::ReleasePixels(size_t material) {
   // Swapped out: assigning {} would keep the memory.
   if (material < pictures_.size() && pictures_[material])
     std::vector<uint8_t>().swap(pictures_[material]->Pixels);
+  // The entry's own bytes are kept for an export only.
+  if (material < sources_.size()) std::vector<uint8_t>().swap(sources_[material].Jpeg);
 }
 
 void CLoadedSlot::ReleaseFaces() {

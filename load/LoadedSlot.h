@@ -62,10 +62,17 @@ class CLoadedSlot : public TextureStore {
   void ModelChanged();
   // Lets the pixels of a material's picture go, once a renderer holds its
   // own copy and nothing else will read them: neither an export nor a
-  // renderer that copies the slot again. The generations stay as they are.
+  // renderer that copies the slot again. The JPEG bytes of its source go
+  // with them; its entry's name stays. The generations stay as they are.
   void ReleasePixels(size_t material);
   // The same for the meshes' faces: their vertices, names and placements stay.
   void ReleaseFaces();
+
+  // Told on the loading thread as the store keeps a picture (Upload), for a
+  // renderer that copies pictures as a load takes them: it may take the
+  // pixels, leaving the size, as ReleasePixels does. May be empty; a slot
+  // that takes another's (TakeFrom) keeps its own.
+  std::function<void(size_t material, CImage& picture)> PictureKept;
 
   // The texture stages' store: a picture at a material's index (pictures
   // that are not whole, and indices outside the store, are ignored).

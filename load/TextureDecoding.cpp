@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/Cores.h"
 #include "core/UserInteraction.h"
 #include "textures/ImageLoader.h"
 #include "textures/Texwriter.h"
@@ -146,7 +147,7 @@ void DecodeInOrder(size_t count, int workers, const LoadLimits& limits, PictureW
                    const std::function<FoundTexture(size_t)>& find,
                    const std::function<bool(size_t, DecodedTexture&)>& take) {
   if (count == 0) return;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = UsableCores();
   const size_t threads = std::min(count, workers > 0 ? static_cast<size_t>(workers) : cores);
   DecodeQueue queue(count, threads, limits, work, find);
   for (size_t i = 0; i < count; ++i) {

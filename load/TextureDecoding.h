@@ -1,6 +1,6 @@
 #pragma once
-// Decoding the pictures of a texture stage on worker threads, one per core,
-// while the calling thread takes them in material order. Workers never talk
+// Decoding the pictures of a texture stage on worker threads, one per usable
+// core, while the calling thread takes them in material order. Workers never talk
 // to the person: what a decoder reports is kept with its picture and shown
 // by the calling thread when the picture's turn comes.
 
@@ -36,7 +36,7 @@ struct DecodedTexture {
   std::optional<uint16_t> TexType;    // the entry's type when it is a TEX
 };
 
-// Runs find(i) for i in [0, count) on `workers` threads (0: one per core),
+// Runs find(i) for i in [0, count) on `workers` threads (0: one per usable core),
 // decodes or checks what it found, and calls take(i, texture) on the calling thread in
 // the order i = 0, 1, ...; take returns false to stop, and no later texture
 // is taken. Workers keep at most a few pictures per worker ahead of take.

@@ -32,7 +32,7 @@ struct TextureRequest {
   int Slot = 0;            // of the texture store: 0 vehicle, 1 background
   bool DashMode = false;   // a dashboard never asks for a paintjob
   int PaintjobIndex = 0;   // preselected when the vehicle offers several paintjobs
-  int DecodeThreads = 0;   // pictures decoded at once; 0: one per core
+  int DecodeThreads = 0;   // pictures decoded at once; 0: one per usable core
   LoadLimits Limits{};     // for the entries, each picture and their total
   // Checked pictures are counted against the total as if decoded, and
   // nothing is uploaded.

@@ -99,6 +99,10 @@ LoadResult ViewerSession::LoadInto(Source& target, const std::string& path, User
                             .Progress = Progress,
                             .Pictures = Pictures};
   auto fresh = std::make_unique<CLoadedSlot>(target.Slot->Index());
+  if (PictureKept)
+    fresh->PictureKept = [&, slot = fresh->Index()](size_t material, CImage& picture) {
+      PictureKept(slot, material, picture);
+    };
   ArchiveBytes bytes;
   try {
     if (Progress) Progress(kArchiveStage);

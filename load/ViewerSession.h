@@ -52,6 +52,9 @@ class ViewerSession {
   // from another: this then runs the change on the view's thread. Runs it in
   // place when empty.
   std::function<void(const std::function<void()>& change)> RunOnViewThread;
+  // Told on the load's thread as a load keeps each picture in the slot it
+  // fills (CLoadedSlot::PictureKept), with that slot's index. May be empty.
+  std::function<void(int slot, size_t material, CImage& picture)> PictureKept;
 
   // Loads the archive at `path` into the vehicle slot, or the background
   // slot. The result says why nothing was loaded, a file that cannot be

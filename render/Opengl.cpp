@@ -93,6 +93,18 @@ void COpenGL::SyncReleasing(CLoadedSlot& slot) {
   slot.ReleaseFaces();
 }
 
+void COpenGL::TakePicture(int slot, size_t material, const CImage& picture) {
+  RequireSlot(slot);
+  if (material < kTexturesPerSlot && PictureUsable(picture))
+    UploadPicture(slot, static_cast<int>(material), picture);
+}
+
+void COpenGL::TakenPictures(const CLoadedSlot& slot) {
+  RequireSlot(slot.Index());
+  Synced& synced = synced_[static_cast<size_t>(slot.Index())];
+  synced.Pictures = std::max(synced.Pictures, slot.PicturesEmptied());
+}
+
 bool COpenGL::SyncSlot(const CLoadedSlot& slot, std::chrono::steady_clock::time_point until,
                        const std::function<void(size_t material)>& uploaded) {
   const int index = slot.Index();

@@ -54,6 +54,16 @@ class COpenGL : public CCamera {
   // their corners: for a slot that is drawn, never exported, and never
   // copied to another context.
   void SyncReleasing(CLoadedSlot& slot);
+  // Copies a picture to the GL as a load keeps it in a slot of that index,
+  // before the slot is synced, so that its pixels can go at once; the
+  // slot's own copy must then be without them (CLoadedSlot::PictureKept).
+  // TakenPictures(slot) follows the load: the pictures the slot has held
+  // since it was last emptied count as copied, and a sync copies only what
+  // changes after. Take every picture the load keeps, into a slot the GL
+  // holds none for: the context's first load, or one after a sync of the
+  // slot emptied.
+  void TakePicture(int slot, size_t material, const CImage& picture);
+  void TakenPictures(const CLoadedSlot& slot);
 
   // Clears the frame and sets up light and camera; the axis when asked.
   void BeginFrame(bool showAxis);

@@ -48,7 +48,7 @@ class ArchiveTextures : public testing::Test {
 struct CandidateCase {
   const char* label;
   std::vector<std::pair<const char*, int>> entries;  // name, mark
-  const char* expected;                               // entry taken, or "" for none
+  const char* expected;                              // entry taken, or "" for none
 };
 
 class Candidates : public ArchiveTextures, public testing::WithParamInterface<CandidateCase> {};
@@ -78,11 +78,17 @@ TEST_P(Candidates, TheFirstCandidateWithDataWins) {
 INSTANTIATE_TEST_SUITE_P(
     Archive, Candidates,
     testing::Values(
-        CandidateCase{"TexBeforeTga", {{"texture/body.tga", 10}, {"texture/body.tex", 200}}, "texture/body.tex"},
+        CandidateCase{"TexBeforeTga",
+                      {{"texture/body.tga", 10}, {"texture/body.tex", 200}},
+                      "texture/body.tex"},
         CandidateCase{"NumberedVariant", {{"texture/body-0001.tex", 200}}, "texture/body-0001.tex"},
-        CandidateCase{"TgaBeforeJpeg", {{"jpg/body.jpg", 10}, {"texture/body-0001.tga", 200}}, "texture/body-0001.tga"},
+        CandidateCase{"TgaBeforeJpeg",
+                      {{"jpg/body.jpg", 10}, {"texture/body-0001.tga", 200}},
+                      "texture/body-0001.tga"},
         CandidateCase{"Jpeg", {{"JPG/Body.JPG", 200}}, "jpg/body.jpg"},
-        CandidateCase{"NeverDamageOrOtherNumbers", {{"texture/body-0002.tex", 1}, {"texture/body_dmg.tex", 2}}, ""},
+        CandidateCase{"NeverDamageOrOtherNumbers",
+                      {{"texture/body-0002.tex", 1}, {"texture/body_dmg.tex", 2}},
+                      ""},
         CandidateCase{"OnlyKnownDirectories", {{"texture/old/body.tex", 1}}, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -110,7 +116,8 @@ TEST_F(ArchiveTextures, ThePaintjobChoiceRenamesEveryMaterial) {
   for (const char* base : {"body", "wheel"}) {
     CMaterial& material = model.Materials.Emplace();
     material.Name = material.TextureName = base;
-    for (const char* suffix : {"", "2", "3"}) material.PaintjobNames.Emplace(std::string(base) + suffix);
+    for (const char* suffix : {"", "2", "3"})
+      material.PaintjobNames.Emplace(std::string(base) + suffix);
   }
   model.Materials[1].PaintjobNames.Clear();  // fewer paintjobs than the first material
   model.Materials[1].PaintjobNames.Emplace("wheel");
@@ -196,7 +203,9 @@ TEST_F(ArchiveTextures, DecodingOnManyThreadsGivesWhatOneThreadGives) {
 
 // A report's check of the pictures answers as a decode does: the entries
 // taken, the decoders' messages, the entries that could not be read and the
-// total's limit, in the same order; it hands nothing to the store.
+// total's limit, in the same order; it hands nothing to the store. So it
+// does too when the room for checks under way holds a few entries, or
+// none, each then checked alone.
 TEST_F(ArchiveTextures, ACheckFindsWhatADecodeFinds) {
   std::vector<std::string> names;
   std::vector<ZipEntrySpec> entries;
@@ -222,10 +231,18 @@ TEST_F(ArchiveTextures, ACheckFindsWhatADecodeFinds) {
   };
   std::vector<Run> runs;
   constexpr uint64_t kTotal = 1700;  // some six JPEGs of 8 x 8 and the small pictures between
-  for (const PictureWork work : {PictureWork::Decode, PictureWork::Check}) {
+  struct Work {
+    PictureWork work;
+    uint64_t room;  // MaxBytesCheckedAtOnce
+  };
+  const uint64_t whole = LoadLimits{}.MaxBytesCheckedAtOnce;
+  for (const auto& [work, room] :
+       {Work{PictureWork::Decode, whole}, Work{PictureWork::Check, whole},
+        Work{PictureWork::Check, 3000}, Work{PictureWork::Check, 1}}) {
     TMyZIP archive;
     archive.Open(dir_.File("textures.ar"));
-    const LoadLimits limits{.MaxEntrySize = 4000, .MaxTextureBytesPerModel = kTotal};
+    const LoadLimits limits{
+        .MaxEntrySize = 4000, .MaxBytesCheckedAtOnce = room, .MaxTextureBytesPerModel = kTotal};
     archive.UseLimits(limits);
     C3DModel model = ModelWithTextures(names);
     store_.Uploads.clear();
@@ -235,16 +252,18 @@ TEST_F(ArchiveTextures, ACheckFindsWhatADecodeFinds) {
     runs.push_back({taken, ui_.Messages, archive.UnreadEntries(), store_.Uploads.size()});
   }
   const Run& decoded = runs[0];
-  const Run& checked = runs[1];
   EXPECT_GE(std::count(decoded.messages.begin(), decoded.messages.end(), "Error in JPEG file"), 1);
   ASSERT_FALSE(decoded.messages.empty());
   EXPECT_EQ(decoded.messages.back(), TextureLimitMessage({.MaxTextureBytesPerModel = kTotal}));
   EXPECT_EQ(decoded.unread.size(), 1u);
   EXPECT_GT(decoded.uploads, 10u);
-  EXPECT_EQ(checked.taken, decoded.taken);
-  EXPECT_EQ(checked.messages, decoded.messages);
-  EXPECT_EQ(checked.unread, decoded.unread);
-  EXPECT_EQ(checked.uploads, 0u);
+  for (size_t i = 1; i < runs.size(); ++i) {
+    const Run& checked = runs[i];
+    EXPECT_EQ(checked.taken, decoded.taken) << i;
+    EXPECT_EQ(checked.messages, decoded.messages) << i;
+    EXPECT_EQ(checked.unread, decoded.unread) << i;
+    EXPECT_EQ(checked.uploads, 0u) << i;
+  }
 }
 
 class DirectoryTextures : public testing::Test {

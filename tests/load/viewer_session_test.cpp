@@ -2,6 +2,7 @@
 // tool drive them, with the archive on disk changing under them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "TempDir.h"
@@ -101,6 +102,33 @@ TEST_F(Session, TheBackgroundHasASlotOfItsOwn) {
   session_.ClearVehicle();
   EXPECT_TRUE(session_.Vehicle().Model.Meshes.Empty());
   EXPECT_TRUE(session_.Checks().empty());
+}
+
+// Each picture a load keeps is told with its slot's index, on the load's
+// thread, before the slot is taken: pixels taken there are gone from the
+// slot, which keeps the size. Pictures set later (a paintjob choice) are not
+// told.
+TEST_F(Session, PicturesKeptAreToldWithTheirSlot) {
+  const std::string van = Write("van.ar", Vehicle({"BODY_H"}, 10));
+  const std::string road = Write("road.ar", {{"geometry/road.pkg", QuadPkg({"A_H"}, {"paint1"})},
+                                             {"texture/paint1.tga", WriteTga(Marked(30))}});
+  std::vector<std::array<int, 3>> told;  // slot, material, first byte
+  session_.PictureKept = [&](int slot, size_t material, CImage& picture) {
+    told.push_back({slot, static_cast<int>(material), picture.Pixels.at(0)});
+    if (slot == 1) std::vector<uint8_t>().swap(picture.Pixels);
+  };
+  ASSERT_TRUE(session_.Open(van, ui_).Loaded());
+  ASSERT_TRUE(session_.OpenBackground(road, ui_).Loaded());
+  EXPECT_EQ(told, (std::vector<std::array<int, 3>>{{0, 0, 10}, {1, 0, 30}}));
+  EXPECT_EQ(MarkAt(session_.Vehicle(), 0), 10);
+  ASSERT_TRUE(session_.Background().Pictures().at(0));
+  EXPECT_TRUE(session_.Background().Pictures()[0]->Pixels.empty());
+  EXPECT_EQ(session_.Background().Pictures()[0]->Width, Marked(30).Width);
+
+  told.clear();
+  ui_.PaintjobChoice = 1;
+  session_.ChoosePaintjob(ui_);
+  EXPECT_TRUE(told.empty());
 }
 
 // The paintjob button and the export read the archive the view shows, not

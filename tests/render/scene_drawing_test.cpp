@@ -452,7 +452,8 @@ TEST_F(SceneDrawing, PicturesCopiedAFewAtATimeEndWhole) {
 }
 
 // A frame drawn once needs the pictures and the faces only in the GL: they
-// show as before, and are gone from the slot, the pictures' sizes kept.
+// show as before, and are gone from the slot, the pictures' sizes and the
+// names of their entries kept, the JPEG bytes kept for an export gone.
 TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
   LookFromFront();
   LightOff();
@@ -461,8 +462,11 @@ TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
   vehicleSlot.ModelChanged();
   vehicleSlot.Upload(0, SolidImage(2, 2, kBlue));
   vehicleSlot.Upload(1, SolidImage(1, 1, kYellow));
+  vehicleSlot.NoteSource(1, {"jpg/yellow.jpg", std::vector<uint8_t>(64, 0xFF)});
   renderer.SyncReleasing(vehicleSlot);
   const CImage frame = Paint({});
+  EXPECT_EQ(vehicleSlot.Source(1).Entry, "jpg/yellow.jpg");
+  EXPECT_EQ(vehicleSlot.Source(1).Jpeg.capacity(), 0u);
   for (const CMesh& mesh : vehicleSlot.Model.Meshes) EXPECT_EQ(mesh.Faces.Count(), 0);
   EXPECT_TRUE(ShowsAt(frame, -0.5f, 0, kBlue));
   EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, kYellow));
@@ -471,6 +475,39 @@ TEST_F(SceneDrawing, WhatTheGlHoldsIsLetGoAndStillShows) {
     EXPECT_EQ(picture->Pixels.capacity(), 0u);
     EXPECT_GT(picture->Width, 0u);
   }
+}
+
+// Pictures copied to the GL as a load keeps them, the slot keeping only
+// their sizes, show once the load's slot is taken; a picture set after the
+// load still goes when the slot is synced, and a material the load gave no
+// picture draws without one.
+TEST_F(SceneDrawing, PicturesTakenAsTheLoadKeepsThemShow) {
+  LookFromFront();
+  LightOff();
+  C3DModel model = QuadModel(
+      {{-0.9f, -0.4f, -0.5f, 0.4f}, {-0.3f, -0.4f, 0.1f, 0.4f}, {0.3f, -0.4f, 0.7f, 0.4f}}, 3);
+  for (int m = 1; m < 3; ++m)
+    model.Meshes[m].Faces[0].Material = model.Meshes[m].Faces[1].Material = m;
+  CLoadedSlot loading(vehicleSlot.Index());
+  loading.Model = std::move(model);
+  loading.PictureKept = [&](size_t material, CImage& picture) {
+    renderer.TakePicture(loading.Index(), material, picture);
+    std::vector<uint8_t>().swap(picture.Pixels);
+  };
+  loading.Upload(0, SolidImage(2, 2, kBlue));
+  loading.Upload(1, SolidImage(1, 1, kYellow));
+  vehicleSlot.TakeFrom(loading);
+  renderer.TakenPictures(vehicleSlot);
+  vehicleSlot.Upload(1, SolidImage(1, 1, kRed));
+  renderer.SyncReleasing(vehicleSlot);
+  const CImage frame = Paint({});
+  EXPECT_TRUE(ShowsAt(frame, -0.7f, 0, kBlue));
+  EXPECT_TRUE(ShowsAt(frame, -0.1f, 0, kRed));
+  EXPECT_TRUE(ShowsAt(frame, 0.5f, 0, kWhite));
+  ASSERT_GE(vehicleSlot.Pictures().size(), 1u);
+  ASSERT_TRUE(vehicleSlot.Pictures()[0]);
+  EXPECT_EQ(vehicleSlot.Pictures()[0]->Width, 2u);
+  EXPECT_EQ(vehicleSlot.Pictures()[0]->Pixels.capacity(), 0u);
 }
 
 }  // namespace
