@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "archive/EntryChecksum.h"
 #include "archive/WholeInflate.h"
 #include "archive/Zipviewer.h"
 #include "core/MallocArena.h"
@@ -127,10 +128,10 @@ struct CheckedBytes {
   std::vector<uint8_t> Head;
   uint64_t Kept = 0;  // how many bytes Head takes at most
   uint64_t Produced = 0;
-  uLong Crc = crc32(0, nullptr, 0);
+  uint32_t Crc = 0;
 
   void Take(const uint8_t* bytes, size_t n) {
-    Crc = crc32_z(Crc, bytes, n);
+    Crc = ContinueCrc32(Crc, {bytes, n});
     const size_t room = static_cast<size_t>(Kept - std::min<uint64_t>(Kept, Head.size()));
     Head.insert(Head.end(), bytes, bytes + std::min(room, n));
     Produced += n;
@@ -295,8 +296,7 @@ InflatedEntry InflateEntry(const TZipFileHeader& header, std::span<const uint8_t
   const uint64_t expected = whole ? size : wanted;
   if (result.Fault == EntryFault::None && bytes.size() != expected)
     result.Fault = EntryFault::WrongSize;
-  const auto crc = [&] { return crc32(crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())); };
-  if (result.Fault == EntryFault::None && whole && crc() != header.Crc32)
+  if (result.Fault == EntryFault::None && whole && ContinueCrc32(0, bytes) != header.Crc32)
     result.Fault = EntryFault::BadChecksum;
   result.Produced = bytes.size();
   if (result.Fault != EntryFault::None) bytes = {};
