@@ -14,6 +14,18 @@ windows=$2
 export WINEDEBUG=-all WINEPREFIX=$(realpath "$windows")/wine
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot --init >/dev/null 2>&1
+# Wine ends its desktop a second after the last program that used it, and
+# tests that start together while it starts again failed to make their
+# hidden GL windows: one program holds it for the whole run. Its output goes
+# to a file, so that nothing Wine starts keeps CTest's pipe open.
+ready=$(mktemp)
+wine "$windows/tests/support/keep_desktop.exe" >"$ready" 2>&1 </dev/null &
+for ((i = 0; i < 300; i++)); do
+  grep -q ready "$ready" && break
+  sleep 0.1
+done
+grep -q ready "$ready" || { echo "Wine's desktop did not start:" >&2; cat "$ready" >&2; exit 1; }
+rm -f "$ready"
 
 # Left out: the tests labelled linux_tools where they are declared, which
 # drive Linux's own tools or use results Wine could not hand back.
