@@ -84,7 +84,7 @@ class ModelBuilder {
     }
     node["extras"] = std::move(extras);
     root["children"].push_back(AddNode(std::move(node)));
-    root["extras"]["objects"].push_back(ExportedName(mesh.Name));
+    root["extras"][kObjects].push_back(ExportedName(mesh.Name));
   }
 
   // A mesh the export does not write (unchecked, or without a face to
@@ -158,7 +158,7 @@ class ModelBuilder {
     root.Node["children"] = nlohmann::ordered_json::array();
     // The objects written, so that a pack can tell one deleted since from
     // one never exported (listed under kLeftOut).
-    root.Node["extras"] = {{"objects", nlohmann::ordered_json::array()}};
+    root.Node["extras"] = {{kObjects, nlohmann::ordered_json::array()}};
     if (!trailer && !source_.DashboardParameters.empty())
       root.Node["extras"][kParameters] = ExportedName(source_.DashboardParameters);
     return roots_.emplace(trailer, std::move(root)).first->second.Node;

@@ -34,9 +34,10 @@ struct GltfScene {
 inline constexpr const char* kNothingToExport = "Nothing to export";
 // The extras of a model's hitch node (the object whose transform gives the
 // point), of a dashboard's root (its parameter text) and of each root (the
-// names of its objects the export did not write).
+// names of the objects the export wrote, and of those it did not).
 inline constexpr const char* kHitch = "hitch";
 inline constexpr const char* kParameters = "parameters";
+inline constexpr const char* kObjects = "objects";
 inline constexpr const char* kLeftOut = "leftOut";
 
 // The meshes the view shows with each source's checks, the models' roots in

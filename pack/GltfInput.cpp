@@ -359,7 +359,7 @@ class SceneReader {
       // so its root's translation is left out.
       Placement placement = NodePlacement(node);
       model.RootTranslation = placement.Translation;
-      model.Exported = ObjectList(node, "objects", "its exported objects");
+      model.Exported = ObjectList(node, kObjects, "its exported objects");
       model.LeftOut = ObjectList(node, kLeftOut, "the objects its export left out").value_or(std::vector<std::string>{});
       model.Dashboard = IsDashboardName(node.name);
       model.Parameters = ParameterText(node);
